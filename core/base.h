@@ -1,0 +1,41 @@
+// Library core: the error exit, library-wide constants and small helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "core/types.h"
+
+constexpr double epsilon = 1e-20;
+constexpr double infinito = 1e30;
+constexpr SHT maxsht = 32767;
+constexpr SHT minsht = -32768;
+constexpr int32_t maxint32 = 2147483647;
+constexpr int32_t minint32 = -2147483647 - 1;
+constexpr int tambuf = 65536;
+
+extern bool debugflag;
+
+// Writes "message detail\n" to standard error and exits with status 1.
+[[noreturn]] void fatalError(const std::string& message, const std::string& detail);
+
+void debug(int i);
+void debug(const std::string& a, const std::string& b);
+
+int clockms();
+int clockcs();
+
+int satint(double x);
+int arredonda(double x);
+
+// Named apart from the C library's log2: call it as quillmar::log2.
+namespace quillmar {
+double log2(double x);
+}
+
+
+char* novastr(const std::string& s);
+void* aloca(int size);
+void* realoca(void* p, int size);
+void libera(void* p);
+
+std::string minusc(std::string s);
+std::string maiusc(std::string s);
