@@ -58,9 +58,13 @@ int runshell(const std::string& cmd) {
 }
 
 namespace {
+// Folders are removed only by the process that made them: a death test's
+// child also runs this destructor when it exits.
 struct Scratch {
+  pid_t owner = getpid();
   std::vector<std::string> dirs;
   ~Scratch() {
+    if (getpid() != owner) return;
     for (const auto& d : dirs) runshell("rm -rf '" + d + "'");
   }
 };
