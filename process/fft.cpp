@@ -1,0 +1,558 @@
+#include "process/fft.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+CPXD* W = nullptr;
+int W_n = 0;
+
+namespace {
+
+// The transform runs the recursion's arithmetic bottom-up: the input is first
+// put in the order in which the recursive splits leave it, then every combine
+// level forms each output from the same products and sums, in double, as the
+// recursion does. Images are transformed eight rows or columns at a time, one
+// sequence per vector lane.
+constexpr int NB = 8;
+// may_alias: the batch buffers are also written and read lane by lane.
+typedef double v8d __attribute__((vector_size(NB * sizeof(double)), may_alias));
+typedef float v8f __attribute__((vector_size(NB * sizeof(float)), may_alias));
+typedef float v16f __attribute__((vector_size(2 * NB * sizeof(float)), may_alias));
+
+constexpr int MAXLEV = 32;
+
+// What one transform length needs besides W.
+struct Plan {
+  int n;   // transform length (0: unused slot)
+  int wn;  // W_n it was built for
+  int nlev;
+  int p[MAXLEV];    // factor of each combine level, bottom-up
+  int len[MAXLEV];  // block length of each level, bottom-up; the last is n
+  int64_t twoff[MAXLEV];
+  int* src;  // src[k]: the input element that the splits leave at k
+  int* pos;  // pos[j]: where the splits leave input element j
+  CPXD* tw;  // level l: tw[twoff[l] + k] = W[k (wn / len[l])], k < len[l]
+};
+
+Plan plans[2];
+int lastplan = 0;
+
+v8d* vbuf = nullptr;  // batch scratch: two buffers of 2 n vectors
+size_t vcap = 0;
+CPXD* cbuf = nullptr;  // scratch of the single-sequence transform
+size_t ccap = 0;
+double* zbuf = nullptr;  // a zero row for the missing lanes of a batch
+size_t zcap = 0;
+
+[[noreturn]] void nomem() { fatalError("Erro fft - Falta memoria", ""); }
+
+void freeplan(Plan& P) {
+  free(P.src);
+  free(P.pos);
+  free(P.tw);
+  P.src = P.pos = nullptr;
+  P.tw = nullptr;
+  P.n = P.wn = 0;
+}
+
+// Drops the plans (they copy W); with `tudo` also the scratch buffers.
+void freecache(bool tudo) {
+  freeplan(plans[0]);
+  freeplan(plans[1]);
+  if (!tudo) return;
+  free(vbuf);
+  vbuf = nullptr;
+  vcap = 0;
+  free(cbuf);
+  cbuf = nullptr;
+  ccap = 0;
+  free(zbuf);
+  zbuf = nullptr;
+  zcap = 0;
+}
+
+void buildplan(Plan& P, int n) {
+  freeplan(P);
+  // Factors top-down, as the recursion takes them.
+  int fac[MAXLEV], nf = 0;
+  for (int q = n; q > 1; q /= fac[nf++]) fac[nf] = fftfactor(q);
+  P.nlev = nf;
+  int64_t total = 0;
+  for (int l = 0, len = 1; l < nf; l++) {
+    P.p[l] = fac[nf - 1 - l];
+    len *= P.p[l];
+    P.len[l] = len;
+    P.twoff[l] = total;
+    total += len;
+  }
+  P.src = static_cast<int*>(malloc(sizeof(int) * size_t(n)));
+  P.pos = static_cast<int*>(malloc(sizeof(int) * size_t(n)));
+  P.tw = static_cast<CPXD*>(malloc(sizeof(CPXD) * size_t(total > 0 ? total : 1)));
+  int* tmp = static_cast<int*>(malloc(sizeof(int) * size_t(n)));
+  if (!P.src || !P.pos || !P.tw || !tmp) nomem();
+  // Follow the splits: in each block of length len, y[j m + k] = x[j + k p].
+  for (int k = 0; k < n; k++) P.src[k] = k;
+  for (int l = 0, len = n; l < nf - 1; len /= fac[l], l++) {
+    const int p = fac[l], m = len / p;
+    for (int b = 0; b < n; b += len)
+      for (int j = 0; j < p; j++)
+        for (int k = 0; k < m; k++) tmp[b + j * m + k] = P.src[b + j + k * p];
+    memcpy(P.src, tmp, sizeof(int) * size_t(n));
+  }
+  free(tmp);
+  for (int k = 0; k < n; k++) P.pos[P.src[k]] = k;
+  for (int l = 0; l < nf; l++) {
+    const int len = P.len[l];
+    const int64_t s = W_n / len;
+    CPXD* t = P.tw + P.twoff[l];
+    for (int k = 0; k < len; k++) t[k] = W[int64_t(k) * s];
+  }
+  P.n = n;
+  P.wn = W_n;
+}
+
+const Plan& getplan(int n) {
+  for (int i = 0; i < 2; i++)
+    if (plans[i].n == n && plans[i].wn == W_n) {
+      lastplan = i;
+      return plans[i];
+    }
+  lastplan = 1 - lastplan;
+  buildplan(plans[lastplan], n);
+  return plans[lastplan];
+}
+
+template <class T>
+T* grow(T*& p, size_t& cap, size_t count, size_t align) {
+  if (count > cap) {
+    free(p);
+    size_t bytes = count * sizeof(T);
+    bytes = (bytes + align - 1) / align * align;
+    p = static_cast<T*>(aligned_alloc(align, bytes));
+    if (!p) nomem();
+    cap = count;
+  }
+  return p;
+}
+
+// One combine level of the single-sequence transform, in std::complex
+// arithmetic: out[b + e] = in[b + i] + sum over t of in[b + t m + i] W^(t e).
+void levelexact(const CPXD* in, CPXD* out, int n, int len, int p, const CPXD* tw) {
+  const int m = len / p;
+  for (int b = 0; b < n; b += len)
+    for (int i = 0; i < m; i++)
+      for (int r = 0; r < p; r++) {
+        const int e = i + r * m;
+        CPXD acc = in[b + i];
+        int k = 0;
+        for (int t = 1; t < p; t++) {
+          k += e;
+          if (k >= len) k -= len;
+          acc += in[b + t * m + i] * tw[k];
+        }
+        out[b + e] = acc;
+      }
+}
+
+// Radix-2 level over eight lanes. The product x W is formed as std::complex
+// forms it for finite values: (xr wr - xi wi, xr wi + xi wr).
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void level2(const v8d* in, v8d* out, int n, int len, const CPXD* tw) {
+  const int m = len >> 1;
+  for (int b = 0; b < n; b += len) {
+    const v8d* a = in + 2 * size_t(b);
+    const v8d* c = a + 2 * size_t(m);
+    v8d* o0 = out + 2 * size_t(b);
+    v8d* o1 = o0 + 2 * size_t(m);
+    for (int i = 0; i < m; i++) {
+      const double w0r = tw[i].real(), w0i = tw[i].imag();
+      const double w1r = tw[i + m].real(), w1i = tw[i + m].imag();
+      const v8d ar = a[2 * i], ai = a[2 * i + 1];
+      const v8d cr = c[2 * i], ci = c[2 * i + 1];
+      o0[2 * i] = ar + (cr * w0r - ci * w0i);
+      o0[2 * i + 1] = ai + (cr * w0i + ci * w0r);
+      o1[2 * i] = ar + (cr * w1r - ci * w1i);
+      o1[2 * i + 1] = ai + (cr * w1i + ci * w1r);
+    }
+  }
+}
+
+// Level of any factor over eight lanes.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void levelp(const v8d* in, v8d* out, int n, int len, int p, const CPXD* tw) {
+  const int m = len / p;
+  for (int b = 0; b < n; b += len)
+    for (int i = 0; i < m; i++)
+      for (int r = 0; r < p; r++) {
+        const int e = i + r * m;
+        v8d sr = in[2 * size_t(b + i)], si = in[2 * size_t(b + i) + 1];
+        int k = 0;
+        for (int t = 1; t < p; t++) {
+          k += e;
+          if (k >= len) k -= len;
+          const double wr = tw[k].real(), wi = tw[k].imag();
+          const v8d cr = in[2 * size_t(b + t * m + i)], ci = in[2 * size_t(b + t * m + i) + 1];
+          sr = sr + (cr * wr - ci * wi);
+          si = si + (cr * wi + ci * wr);
+        }
+        out[2 * size_t(b + e)] = sr;
+        out[2 * size_t(b + e) + 1] = si;
+      }
+}
+
+// Runs the levels of P over the batch loaded in a (b is scratch); returns the
+// buffer that holds the result.
+v8d* runbatch(const Plan& P, v8d* a, v8d* b) {
+  for (int l = 0; l < P.nlev; l++) {
+    const CPXD* tw = P.tw + P.twoff[l];
+    if (P.p[l] == 2)
+      level2(a, b, P.n, P.len[l], tw);
+    else
+      levelp(a, b, P.n, P.len[l], P.p[l], tw);
+    v8d* t = a;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// Lanes whose result holds an infinity or a NaN. Only then can the complex
+// products differ from std::complex's (its recovery of infinities), and a
+// non-finite intermediate value always reaches an output.
+inline unsigned badlanes(const v8d* r, int n) {
+  v8d acc = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 2 * n; k++) acc += r[k] - r[k];
+  unsigned bad = 0;
+  for (int l = 0; l < NB; l++)
+    if (acc[l] != 0) bad |= 1u << l;
+  return bad;
+}
+
+enum Escala { NADA, PORN, PORRAIZ };
+
+struct Familia {
+  bool direta;  // forward: conjugate input and output
+  Escala escala;
+};
+
+inline double divisor(Escala e, int n) { return e == PORRAIZ ? std::sqrt(double(n)) : double(n); }
+
+// The family's transform of one sequence: x (n values, overwritten) into y.
+// W_n is n.
+void transforma(CPXD* x, int n, CPXD* y, Familia f) {
+  if (f.direta)
+    for (int i = 0; i < n; i++) x[i].imag(-x[i].imag());
+  fftcore(x, n, y);
+  if (f.direta)
+    for (int i = 0; i < n; i++) y[i].imag(-y[i].imag());
+  if (f.escala != NADA) {
+    const double d = divisor(f.escala, n);
+    for (int i = 0; i < n; i++) y[i] = CPXD(y[i].real() / d, y[i].imag() / d);
+  }
+}
+
+// Output k of a batch as eight single-precision pixels, after the family's
+// conjugation and scaling.
+inline void saida(const v8d* r, int k, Familia f, double d, v8f& re, v8f& im) {
+  v8d xr = r[2 * k], xi = r[2 * k + 1];
+  if (f.direta) xi = -xi;
+  if (f.escala != NADA) {
+    xr = xr / d;
+    xi = xi / d;
+  }
+  re = __builtin_convertvector(xr, v8f);
+  im = __builtin_convertvector(xi, v8f);
+}
+
+bool linhazero(const CPX* p, int n) {
+  for (int j = 0; j < n; j++)
+    if (p[j].real() != 0 || p[j].imag() != 0 || std::signbit(p[j].real()) || std::signbit(p[j].imag()))
+      return false;
+  return true;
+}
+
+// A row of n zero pixels (scratch, grown as needed).
+const CPX* linhanula(int n) {
+  static_assert(sizeof(CPX) == sizeof(double), "CPX is two FLT");
+  double* z = grow(zbuf, zcap, size_t(n), 64);
+  memset(z, 0, sizeof(double) * size_t(n));
+  return reinterpret_cast<const CPX*>(z);
+}
+
+// Loads element j of the eight rows p[0..7] into position pos[j] of the batch,
+// the imaginary parts negated when conj is set.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void carregalinhas(const CPX* const* p, int n, const int* pos, v8d* A, bool conj) {
+  for (int j = 0; j < n; j++) {
+    const v8d re = {p[0][j].real(), p[1][j].real(), p[2][j].real(), p[3][j].real(),
+                    p[4][j].real(), p[5][j].real(), p[6][j].real(), p[7][j].real()};
+    const v8d im = {p[0][j].imag(), p[1][j].imag(), p[2][j].imag(), p[3][j].imag(),
+                    p[4][j].imag(), p[5][j].imag(), p[6][j].imag(), p[7][j].imag()};
+    v8d* q = A + 2 * size_t(pos[j]);
+    q[0] = re;
+    q[1] = conj ? -im : im;
+  }
+}
+
+// Transforms up to eight sequences of the image in place: lane l is row
+// idx[l] (linhas) or column idx[0] + l (columns), n elements long.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv) {
+  const int n = P.n;
+  v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
+  v8d* B = A + 2 * size_t(n);
+  if (linhas) {
+    // Missing lanes read a zero row.
+    const CPX* p[NB];
+    const CPX* zero = cnt < NB ? linhanula(n) : nullptr;
+    for (int l = 0; l < NB; l++) p[l] = l < cnt ? a.lin[idx[l]] : zero;
+    carregalinhas(p, n, P.pos, A, f.direta);
+  } else {
+    const int c0 = idx[0];
+    for (int j = 0; j < n; j++) {
+      const CPX* p = a.lin[j] + c0;
+      v8d* q = A + 2 * size_t(P.pos[j]);
+      if (cnt == NB) {
+        v16f v;
+        memcpy(&v, p, sizeof v);
+        const v8f re = __builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14);
+        const v8f im = __builtin_shufflevector(v, v, 1, 3, 5, 7, 9, 11, 13, 15);
+        q[0] = __builtin_convertvector(re, v8d);
+        const v8d imd = __builtin_convertvector(im, v8d);
+        q[1] = f.direta ? -imd : imd;
+      } else {
+        v8d re = {0, 0, 0, 0, 0, 0, 0, 0}, im = re;
+        for (int l = 0; l < cnt; l++) {
+          re[l] = p[l].real();
+          im[l] = p[l].imag();
+        }
+        q[0] = re;
+        q[1] = f.direta ? -im : im;
+      }
+    }
+  }
+  const v8d* R = runbatch(P, A, B);
+  const unsigned bad = badlanes(R, n);
+  // A lane with an infinity or a NaN is redone by the single-sequence
+  // transform, from its input, before the input is overwritten.
+  std::vector<CPXD> refeitas;
+  if (bad) {
+    std::vector<CPXD> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int l = 0; l < cnt; l++)
+      if (bad & (1u << l)) {
+        for (int j = 0; j < n; j++) {
+          const CPX v = linhas ? a.lin[idx[l]][j] : a.lin[j][idx[0] + l];
+          x[size_t(j)] = CPXD(v.real(), v.imag());
+        }
+        transforma(x.data(), n, y.data(), f);
+        refeitas.insert(refeitas.end(), y.begin(), y.end());
+      }
+  }
+  for (int k = 0; k < n; k++) {
+    v8f re, im;
+    saida(R, k, f, dv, re, im);
+    if (linhas) {
+      for (int l = 0; l < cnt; l++) a.lin[idx[l]][k] = CPX(re[l], im[l]);
+    } else if (cnt == NB) {
+      const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      memcpy(static_cast<void*>(a.lin[k] + idx[0]), &v, sizeof v);
+    } else {
+      CPX* p = a.lin[k] + idx[0];
+      for (int l = 0; l < cnt; l++) p[l] = CPX(re[l], im[l]);
+    }
+  }
+  const CPXD* y = refeitas.data();
+  for (int l = 0; l < cnt; l++)
+    if (bad & (1u << l)) {
+      for (int k = 0; k < n; k++, y++) {
+        CPX& v = linhas ? a.lin[idx[l]][k] : a.lin[k][idx[0] + l];
+        v = CPX(FLT(y->real()), FLT(y->imag()));
+      }
+    }
+}
+
+// Row pass, in place. All-zero rows give the same result: only the first is
+// transformed, the others copy it.
+void passolinhas(IMGCPX& a, Familia f) {
+  const int nl = a.nl, n = a.nc;
+  const Plan& P = getplan(n);
+  const double dv = divisor(f.escala, n);
+  std::vector<int> zeros;
+  int zrow = -1;
+  int rows[NB];
+  for (int r = 0; r < nl;) {
+    int cnt = 0;
+    for (; r < nl && cnt < NB; r++) {
+      if (linhazero(a.lin[r], n)) {
+        if (zrow >= 0) {
+          zeros.push_back(r);
+          continue;
+        }
+        zrow = r;
+      }
+      rows[cnt++] = r;
+    }
+    if (cnt > 0) lote(a, true, rows, cnt, P, f, dv);
+  }
+  for (int r : zeros) memcpy(a.lin[r], a.lin[zrow], sizeof(CPX) * size_t(n));
+}
+
+// Column pass, in place, eight adjacent columns at a time.
+void passocolunas(IMGCPX& a, Familia f) {
+  const int n = a.nl, nc = a.nc;
+  const Plan& P = getplan(n);
+  const double dv = divisor(f.escala, n);
+  for (int c0 = 0; c0 < nc; c0 += NB) lote(a, false, &c0, nc - c0 < NB ? nc - c0 : NB, P, f, dv);
+}
+
+IMGCPX imagem(IMGCPX a, Familia f) {
+  const int nl = a.nl, nc = a.nc;
+  if (nl < 1 || nc < 1) {
+    // A pass over zero-length rows or columns releases the table.
+    if ((nl == 0 && nc >= 1) || (nc == 0 && nl >= 1)) W_init(0);
+    return a;
+  }
+  // Each pass holds its results in single precision, as a work image would.
+  W_init(nc);
+  passolinhas(a, f);
+  W_init(nl);
+  passocolunas(a, f);
+  return a;
+}
+
+void arranjo(CPXD* x, int n, CPXD* y, Familia f) {
+  if (n < 0) return;
+  W_init(n);
+  transforma(x, n, y, f);
+}
+
+VETOR<CPXD> vetor(VETOR<CPXD>& a, Familia f) {
+  const int n = a.n();
+  VETOR<CPXD> y(n);
+  if (n >= 0) {
+    W_init(n);
+    transforma(a.v, n, y.v, f);
+  }
+  return y;
+}
+
+const Familia FFT = {true, NADA}, FFTU = {true, PORRAIZ}, IFFT = {false, PORN}, IFFTU = {false, PORRAIZ};
+
+INITW initw;
+
+}  // namespace
+
+INITW::INITW() { W_init(0); }
+INITW::~INITW() { W_init(0); }
+
+void W_init(int n) {
+  if (n == W_n) return;
+  if (W_n != 0 && W != nullptr) {
+    free(W);
+    W = nullptr;
+  } else if (W_n != 0 || W != nullptr) {
+    fatalError("Erro inesperado", "");
+  }
+  W_n = n;
+  freecache(n == 0);
+  if (n == 0) return;
+  W = static_cast<CPXD*>(malloc(sizeof(CPXD) * size_t(n)));
+  if (W == nullptr) fatalError("Erro: malloc do FFT - W_init", "");
+  for (int k = 0; k < n; k++) {
+    const double angle = (6.283185307179586 * k) / n;
+    W[k] = CPXD(cos(angle), sin(angle));
+  }
+}
+
+int fftfactor(int n) {
+  if (n < 2) return 1;
+  if (n % 2 == 0) return 2;
+  for (int d = 3; int64_t(d) * d <= n; d += 2)
+    if (n % d == 0) return d;
+  return n;
+}
+
+void fftsplit(CPXD* x, int p, int m, CPXD* y) {
+  for (int j = 0; j < p; j++)
+    for (int k = 0; k < m; k++) y[j * m + k] = x[j + k * p];
+}
+
+void fftcombine(const CPXD* x, int m, int n, CPXD* y) {
+  const int p = n / m;
+  const int64_t s = W_n / n;
+  for (int i = 0; i < m; i++)
+    for (int e = i; e < n; e += m) {
+      CPXD acc = x[i];
+      for (int t = 1; t < p; t++) acc += x[t * m + i] * W[(int64_t(t) * e * s) % W_n];
+      y[e] = acc;
+    }
+}
+
+void fftcore(CPXD* x, int n, CPXD* y) {
+  if (n <= 0) return;
+  if (n == 1) {
+    y[0] = x[0];
+    return;
+  }
+  const Plan& P = getplan(n);
+  CPXD* s = grow(cbuf, ccap, size_t(n), 64);
+  for (int k = 0; k < n; k++) s[k] = x[P.src[k]];
+  const CPXD* in = s;
+  for (int l = 0; l < P.nlev; l++) {
+    CPXD* out = (P.nlev - 1 - l) % 2 == 0 ? y : x;
+    levelexact(in, out, n, P.len[l], P.p[l], P.tw + P.twoff[l]);
+    in = out;
+  }
+}
+
+void fft(CPXD* x, int n, CPXD* y) { arranjo(x, n, y, FFT); }
+void fftu(CPXD* x, int n, CPXD* y) { arranjo(x, n, y, FFTU); }
+void ifft(CPXD* x, int n, CPXD* y) { arranjo(x, n, y, IFFT); }
+void ifftu(CPXD* x, int n, CPXD* y) { arranjo(x, n, y, IFFTU); }
+
+VETOR<CPXD> fft(VETOR<CPXD> a, int m) {
+  if (m >= 1 && m != a.n()) {
+    VETOR<CPXD> b(m);
+    const int k = a.n() < m ? a.n() : m;
+    for (int i = 0; i < k; i++) b.v[i] = a.v[i];
+    return vetor(b, FFT);
+  }
+  return vetor(a, FFT);
+}
+VETOR<CPXD> fftu(VETOR<CPXD> a) { return vetor(a, FFTU); }
+VETOR<CPXD> ifft(VETOR<CPXD> a) { return vetor(a, IFFT); }
+VETOR<CPXD> ifftu(VETOR<CPXD> a) { return vetor(a, IFFTU); }
+
+IMGCPX fft(IMGCPX a, int nl, int nc) {
+  if (nl < 1 || nc < 1) {
+    nl = a.nl;
+    nc = a.nc;
+  }
+  if (nl != a.nl || nc != a.nc) {
+    IMGCPX b(nl, nc);
+    const int ml = nl < a.nl ? nl : a.nl, mc = nc < a.nc ? nc : a.nc;
+    for (int l = 0; l < ml; l++) memcpy(b.lin[l], a.lin[l], sizeof(CPX) * size_t(mc));
+    a = std::move(b);
+  }
+  return imagem(std::move(a), FFT);
+}
+IMGCPX fftu(IMGCPX a) { return imagem(std::move(a), FFTU); }
+IMGCPX ifft(IMGCPX a) { return imagem(std::move(a), IFFT); }
+IMGCPX ifftu(IMGCPX a) { return imagem(std::move(a), IFFTU); }
+
+VETOR<CPXD> centre2origin(VETOR<CPXD> a) {
+  const int n = a.n();
+  VETOR<CPXD> r(n);
+  for (int i = 0; i < n; i++) r.v[i] = a.v[(n / 2 + i) % n];
+  return r;
+}
+
+VETOR<CPXD> origin2centre(VETOR<CPXD> a) {
+  const int n = a.n();
+  VETOR<CPXD> r(n);
+  for (int i = 0; i < n; i++) r.v[i] = a.v[(n + i - n / 2) % n];
+  return r;
+}

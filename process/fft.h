@@ -1,0 +1,59 @@
+// Discrete Fourier transform: the process-wide twiddle table and the mixed-radix
+// transform with its forward/inverse, unscaled/unitary wrappers over arrays,
+// vectors and complex images.
+#pragma once
+#include "core/types.h"
+#include "core/vetor.h"
+#include "image/image.h"
+
+// Twiddle table: W[k] = exp(2 pi i k / W_n); W_n is 0 exactly when there is no table.
+extern CPXD* W;
+extern int W_n;
+
+// Makes W the table for length n (0 releases it); does nothing when n == W_n.
+void W_init(int n);
+
+// Calls W_init(0) on construction and on destruction; one file-scope instance
+// releases the table at exit.
+class INITW {
+ public:
+  INITW();
+  ~INITW();
+};
+
+// Smallest factor taken first by the transform: 1 for n < 2, 2 for even n,
+// else the smallest odd divisor (n itself when n is prime).
+int fftfactor(int n);
+// The j-th decimated subsequence of x into the j-th block of y:
+// y[j m + k] = x[j + k p], j < p, k < m.
+void fftsplit(CPXD* x, int p, int m, CPXD* y);
+// Combines the n/m transforms of length m held in x into the length-n transform y.
+void fftcombine(const CPXD* x, int m, int n, CPXD* y);
+// y[k] = sum_j x[j] exp(+2 pi i jk/n), unnormalised. x is overwritten; x and y
+// must not overlap; W_n must be a multiple of n.
+void fftcore(CPXD* x, int n, CPXD* y);
+
+// Array forms: the result goes to y, x is overwritten.
+void fft(CPXD* x, int n, CPXD* y);    // kernel exp(-2 pi i jk/n)
+void fftu(CPXD* x, int n, CPXD* y);   // exp(-...), divided by sqrt(n)
+void ifft(CPXD* x, int n, CPXD* y);   // exp(+...), divided by n
+void ifftu(CPXD* x, int n, CPXD* y);  // exp(+...), divided by sqrt(n)
+
+// Vector forms. fft first pads with zeros or cuts to length m (m < 1: own length).
+VETOR<CPXD> fft(VETOR<CPXD> a, int m = 0);
+VETOR<CPXD> fftu(VETOR<CPXD> a);
+VETOR<CPXD> ifft(VETOR<CPXD> a);
+VETOR<CPXD> ifftu(VETOR<CPXD> a);
+
+// Image forms: rows first, then columns; each pass stores single precision.
+// fft first re-dimensions to nl x nc keeping the top-left block (nl < 1 or
+// nc < 1: own size).
+IMGCPX fft(IMGCPX a, int nl = 0, int nc = 0);
+IMGCPX fftu(IMGCPX a);
+IMGCPX ifft(IMGCPX a);
+IMGCPX ifftu(IMGCPX a);
+
+// Half swaps: centre2origin moves index n/2 to 0, origin2centre moves 0 to n/2.
+VETOR<CPXD> centre2origin(VETOR<CPXD> a);
+VETOR<CPXD> origin2centre(VETOR<CPXD> a);
+

@@ -1,0 +1,339 @@
+#include "process/fftcorr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "process/fft.h"
+
+namespace {
+
+// Transform size for a full size x >= 1: the smallest power of two not below x.
+int npot(int64_t x, const char* msg) {
+  const double p = floor(pow(2.0, ceil(log(double(x)) / 0.6931471805599453 - 1e-40)) + 0.5);
+  if (p > double(INT32_MAX)) fatalError(msg, "");
+  return int(p);
+}
+
+int64_t modpos(int64_t a, int64_t m) {
+  int64_t r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+template <class I>
+bool vazia(const I& a) {
+  return a.nl < 1 || a.nc < 1;
+}
+
+// Whether the two images hold the same pixels bit for bit: their spectra are
+// then equal too and are computed once.
+template <class I>
+bool iguais(const I& a, const I& b) {
+  return a.nl == b.nl && a.nc == b.nc &&
+         (a.buf == nullptr || b.buf == nullptr || memcmp(a.buf, b.buf, sizeof(*a.buf) * size_t(a.n)) == 0);
+}
+
+bool iguais(const VETOR<CPXD>& a, const VETOR<CPXD>& b) {
+  return a.n() == b.n() && memcmp(static_cast<const void*>(a.v), static_cast<const void*>(b.v),
+                                   sizeof(CPXD) * size_t(a.n())) == 0;
+}
+
+// A spent complex image of the last correlation: the next spectrum of its
+// size is built in its block instead of a freshly allocated one.
+IMGCPX sobra;
+
+// Spectrum of a real image placed at the top-left corner of an nl x nc zero
+// image, built in base's block when base has that size.
+IMGCPX espectro(const IMGFLT& a, int nl, int nc, IMGCPX& base) {
+  IMGCPX p;
+  if (base.nl == nl && base.nc == nc) {
+    p = std::move(base);
+    p.preenche(CPX(0, 0));
+  } else {
+    p = IMGCPX(nl, nc);
+  }
+  for (int l = 0; l < a.nl; l++)
+    for (int c = 0; c < a.nc; c++) p.lin[l][c] = CPX(a.lin[l][c], 0);
+  return fft(std::move(p));
+}
+
+// The spectrum of the last second argument of a real-image correlation,
+// kept with that argument: verify correlates several images with one pattern.
+struct Guardado {
+  IMGFLT entrada;
+  IMGCPX espectro;
+};
+Guardado guardado;
+
+// Spectrum of b at nl x nc, from the kept one when b is bit for bit the kept
+// argument; b is released.
+const IMGCPX& espectrob(IMGFLT& b, int nl, int nc) {
+  Guardado& g = guardado;
+  if (g.espectro.nl != nl || g.espectro.nc != nc || !iguais(g.entrada, b)) {
+    g.entrada.redim(0, 0);
+    g.espectro = espectro(b, nl, nc, g.espectro);
+    g.entrada = std::move(b);
+  }
+  b.redim(0, 0);
+  return g.espectro;
+}
+
+// Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
+// a's (single precision); a and b are released.
+template <class I>
+IMGCPX produto(I& a, I& b, int nl, int nc, bool conjuga);
+
+template <>
+IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
+  const bool mesmo = iguais(a, b);
+  IMGCPX fa = espectro(a, nl, nc, sobra);
+  a.redim(0, 0);
+  const CPX* pb = mesmo ? fa.buf : espectrob(b, nl, nc).buf;
+  for (int i = 0; i < fa.n; i++) {
+    CPX v = pb[i];
+    if (conjuga) v.imag(-v.imag());
+    fa.buf[i] = v * fa.buf[i];
+  }
+  return fa;
+}
+
+template <>
+IMGCPX produto(IMGCPX& a, IMGCPX& b, int nl, int nc, bool conjuga) {
+  const bool mesmo = iguais(a, b);
+  IMGCPX fa = fft(std::move(a), nl, nc);
+  a.redim(0, 0);
+  IMGCPX fb = mesmo ? IMGCPX() : fft(std::move(b), nl, nc);
+  b.redim(0, 0);
+  const CPX* pb = mesmo ? fa.buf : fb.buf;
+  for (int i = 0; i < fa.n; i++) {
+    CPX v = pb[i];
+    if (conjuga) v.imag(-v.imag());
+    fa.buf[i] = v * fa.buf[i];
+  }
+  return fa;
+}
+
+// Inverse transform of the product of the spectra; ml x mc is the full size.
+template <class I>
+IMGCPX circular(I& a, I& b, bool conjuga, int& ml, int& mc) {
+  const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
+  const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
+  ml = int(Ml);
+  mc = int(Mc);
+  return ifft(produto(a, b, nl, nc, conjuga));
+}
+
+// Row and column of c that xcorrshift puts at (i, j).
+inline int64_t desloca(int64_t i, int64_t n, int64_t n2) { return modpos(i + n + 1 - n2, n); }
+
+VETOR<CPXD> produto(VETOR<CPXD>& a, VETOR<CPXD>& b, int n, bool conjuga) {
+  const bool mesmo = iguais(a, b);
+  VETOR<CPXD> fa = fft(a, n);
+  a.redim(0);
+  VETOR<CPXD> fb = mesmo ? VETOR<CPXD>() : fft(b, n);
+  b.redim(0);
+  const CPXD* pb = mesmo ? fa.v : fb.v;
+  for (int i = 0; i < n; i++) {
+    CPXD v = pb[i];
+    if (conjuga) v.imag(-v.imag());
+    fa.v[i] = v * fa.v[i];
+  }
+  return ifft(fa);
+}
+
+// Modulus as m sqrt((re/m)^2 + (im/m)^2), m the larger absolute part.
+FLT modulo(CPX z) {
+  FLT x = z.real(), y = z.imag();
+  const FLT s = std::max(std::fabs(x), std::fabs(y));
+  if (s == FLT(0)) return s;
+  x /= s;
+  y /= s;
+  return s * std::sqrt(x * x + y * y);
+}
+
+}  // namespace
+
+IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
+  if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
+  const int nl2 = b.nl, nc2 = b.nc;
+  int ml, mc;
+  IMGCPX c = circular(a, b, true, ml, mc);
+  IMGFLT r(ml, mc);
+  const int j0 = int(desloca(0, c.nc, nc2));
+  for (int i = 0; i < ml; i++) {
+    const CPX* p = c.lin[desloca(i, c.nl, nl2)];
+    for (int j = 0, q = j0; j < mc; j++) {
+      r.lin[i][j] = p[q].real();
+      if (++q == c.nc) q = 0;
+    }
+  }
+  sobra = std::move(c);
+  return r;
+}
+
+IMGCPX xcorrfft(IMGCPX a, IMGCPX b) {
+  if (vazia(a) || vazia(b)) return IMGCPX(0, 0);
+  const int nl1 = a.nl, nc1 = a.nc, nl2 = b.nl, nc2 = b.nc;
+  int ml, mc;
+  IMGCPX c = circular(a, b, true, ml, mc);
+  return xcorrshift(std::move(c), nl1, nc1, nl2, nc2);
+}
+
+VETOR<CPXD> xcorrfft(VETOR<CPXD> a, VETOR<CPXD> b) {
+  const int n1 = a.n(), n2 = b.n();
+  if (n1 < 1 || n2 < 1) return VETOR<CPXD>(0);
+  const int n = npot(int64_t(n1) + n2 - 1, "Erro VETOR::aloca - Falta memoria");
+  return xcorrshift(produto(a, b, n, true), n1, n2);
+}
+
+IMGFLT convfft(IMGFLT a, IMGFLT b) {
+  if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
+  int ml, mc;
+  IMGCPX c = circular(a, b, false, ml, mc);
+  IMGFLT r(ml, mc);
+  for (int i = 0; i < ml; i++)
+    for (int j = 0; j < mc; j++) r.lin[i][j] = c.lin[i][j].real();
+  sobra = std::move(c);
+  return r;
+}
+
+IMGCPX convfft(IMGCPX a, IMGCPX b) {
+  if (vazia(a) || vazia(b)) return IMGCPX(0, 0);
+  int ml, mc;
+  IMGCPX c = circular(a, b, false, ml, mc);
+  IMGCPX r(ml, mc);
+  for (int i = 0; i < ml; i++) memcpy(r.lin[i], c.lin[i], sizeof(CPX) * size_t(mc));
+  return r;
+}
+
+VETOR<CPXD> convfft(VETOR<CPXD> a, VETOR<CPXD> b) {
+  const int n1 = a.n(), n2 = b.n();
+  if (n1 < 1 || n2 < 1) return VETOR<CPXD>(0);
+  const int64_t M = int64_t(n1) + n2 - 1;
+  const int n = npot(M, "Erro VETOR::aloca - Falta memoria");
+  const int m = int(M);
+  VETOR<CPXD> c = produto(a, b, n, false);
+  VETOR<CPXD> r(m);
+  for (int i = 0; i < m; i++) r.v[i] = c.v[i];
+  return r;
+}
+
+IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
+  if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
+  const int nl1 = a.nl, nc1 = a.nc, nl2 = b.nl, nc2 = b.nc;
+  const int64_t Ml = int64_t(nl1) + nl2 - 1, Mc = int64_t(nc1) + nc2 - 1;
+  const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
+  const bool mesmo = iguais(a, b);
+  IMGCPX fa = espectro(a, nl, nc, sobra);
+  a.redim(0, 0);
+  const CPX* pb = mesmo ? fa.buf : espectrob(b, nl, nc).buf;
+  for (int i = 0; i < fa.n; i++) {
+    const CPX u = fa.buf[i], v = pb[i];
+    const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
+    const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
+    const FLT s = ua + va;
+    fa.buf[i] = CPX(std::cos(s), std::sin(s));
+  }
+  IMGCPX c = ifft(std::move(fa));
+  int rl, rc, ol, oc;
+  switch (modo) {
+    case 'f':
+      rl = int(Ml);
+      rc = int(Mc);
+      ol = oc = 0;
+      break;
+    case 's':
+      rl = nl1;
+      rc = nc1;
+      ol = nl2 / 2;
+      oc = nc2 / 2;
+      break;
+    case 'v':
+      rl = std::abs(nl1 - nl2) + 1;
+      rc = std::abs(nc1 - nc2) + 1;
+      ol = std::min(nl1, nl2) - 1;
+      oc = std::min(nc1, nc2) - 1;
+      break;
+    default:
+      fatalError("Erro inesperado", "");
+  }
+  IMGFLT r(rl, rc);
+  for (int i = 0; i < rl; i++)
+    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.lin[i + ol][j + oc]);
+  sobra = std::move(c);
+  return r;
+}
+
+IMGCPX xcorrshift(IMGCPX c, int nl1, int nc1, int nl2, int nc2) {
+  const int64_t ml = int64_t(nl1) + nl2 - 1, mc = int64_t(nc1) + nc2 - 1;
+  if (c.nl < ml || c.nc < mc) fatalError("Erro xcorrshift: a.nl()<nl1+nl2-1 || a.nc()<nc1+nc2-1", "");
+  IMGCPX r(static_cast<int>(ml), static_cast<int>(mc));
+  const int j0 = mc > 0 ? int(desloca(0, c.nc, nc2)) : 0;
+  for (int i = 0; i < ml; i++) {
+    const CPX* p = c.lin[desloca(i, c.nl, nl2)];
+    for (int j = 0, q = j0; j < mc; j++) {
+      r.lin[i][j] = p[q];
+      if (++q == c.nc) q = 0;
+    }
+  }
+  return r;
+}
+
+VETOR<CPXD> xcorrshift(VETOR<CPXD> c, int n1, int n2) {
+  const int64_t m = int64_t(n1) + n2 - 1;
+  if (c.n() < m) fatalError("Erro xcorrshift: a.n()<n1+n2-1", "");
+  VETOR<CPXD> r(static_cast<int>(m));
+  for (int i = 0; i < m; i++) r.v[i] = c.v[desloca(i, c.n(), n2)];
+  return r;
+}
+
+VETOR<CPXD> corrfull(VETOR<CPXD> a, VETOR<CPXD> b) {
+  const int n2 = b.n(), m = a.n() + n2 - 1;
+  a.fundo = CPXD(0, 0);
+  VETOR<CPXD> r(m);
+  for (int i = 0; i < m; i++) {
+    CPXD s(0, 0);
+    for (int j = 0; j < n2; j++) s += a(i + j - (n2 - 1), 'n') * std::conj(b.v[j]);
+    r.v[i] = s;
+  }
+  return r;
+}
+
+VETOR<double> corrfull(VETOR<double> a, VETOR<double> b) {
+  const int n2 = b.n(), m = a.n() + n2 - 1;
+  a.fundo = 0;
+  VETOR<double> r(m);
+  for (int i = 0; i < m; i++) {
+    double s = 0;
+    for (int j = 0; j < n2; j++) s += a(i + j - (n2 - 1), 'n') * b.v[j];
+    r.v[i] = s;
+  }
+  return r;
+}
+
+VETOR<CPXD> convfull(VETOR<CPXD> a, VETOR<CPXD> b) {
+  const int n2 = b.n(), m = a.n() + n2 - 1;
+  a.fundo = CPXD(0, 0);
+  b.fundo = CPXD(0, 0);
+  VETOR<CPXD> r(m);
+  for (int i = 0; i < m; i++) {
+    CPXD s(0, 0);
+    for (int j = 0; j < n2; j++) s += a(i - j, 'n') * b.v[j];
+    r.v[i] = s;
+  }
+  return r;
+}
+
+VETOR<double> convfull(VETOR<double> a, VETOR<double> b) {
+  const int n2 = b.n(), m = a.n() + n2 - 1;
+  a.fundo = 0;
+  b.fundo = 0;
+  VETOR<double> r(m);
+  for (int i = 0; i < m; i++) {
+    double s = 0;
+    for (int j = 0; j < n2; j++) s += a(i - j, 'n') * b.v[j];
+    r.v[i] = s;
+  }
+  return r;
+}
