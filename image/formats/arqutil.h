@@ -1,0 +1,48 @@
+// Small helpers shared by the image file readers and writers.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace arq {
+
+// Opens `nome` in `modo` with a tambuf buffer that the C library allocates.
+// An open failure ends with `msgabre` and the name, a buffer failure with
+// `msgbuf`.
+FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf);
+
+// Bytes left behind the current position of a regular file; -1 when the
+// stream is not a regular file (a pipe or a device), whose size is unknown.
+int64_t resta(FILE* f);
+
+// True when a file with `resta` bytes left cannot hold `precisa` more bytes.
+inline bool falta(int64_t resta, int64_t precisa) { return resta >= 0 && precisa > resta; }
+
+// Most tokens that `resta` bytes can hold: each token takes at least one
+// character and is followed by at least one separator, but for the last.
+inline int64_t maxtokens(int64_t resta) { return resta < 0 ? INT64_MAX : (resta + 1) / 2; }
+
+// Closes a file that was written; a write error anywhere in it (a full disk,
+// an I/O error) ends with `msg` and the name.
+void fechaimp(FILE* f, const char* msg, const std::string& nome);
+
+// fread that tells whether all `n` bytes came.
+inline bool le(FILE* f, void* p, size_t n) { return n == 0 || fread(p, 1, n, f) == n; }
+
+// Little-endian fields of a header held in memory.
+inline uint32_t u16(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+inline uint32_t u32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void p16(unsigned char* p, uint32_t v) {
+  p[0] = (unsigned char)(v);
+  p[1] = (unsigned char)(v >> 8);
+}
+inline void p32(unsigned char* p, uint32_t v) {
+  p[0] = (unsigned char)(v);
+  p[1] = (unsigned char)(v >> 8);
+  p[2] = (unsigned char)(v >> 16);
+  p[3] = (unsigned char)(v >> 24);
+}
+
+}  // namespace arq
