@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+
+#include <sys/mman.h>
 
 bool debugflag = true;
 
@@ -37,6 +40,19 @@ int arredonda(double x) { return satint(floor(x + 0.5)); }
 namespace quillmar {
 double log2(double x) { return log(x) / 0.6931471805599453; }
 }  // namespace quillmar
+
+void* bigalloc(size_t bytes) {
+  void* p = ::operator new[](bytes);
+  const size_t huge = size_t(1) << 21;
+  if (bytes >= 2 * huge) {
+    uintptr_t a = (uintptr_t(p) + huge - 1) & ~uintptr_t(huge - 1);
+    uintptr_t e = (uintptr_t(p) + bytes) & ~uintptr_t(huge - 1);
+    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);  // a hint only
+  }
+  return p;
+}
+
+void bigfree(void* p) { ::operator delete[](p); }
 
 char* novastr(const std::string& s) {
   char* p = new char[s.size() + 1];

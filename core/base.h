@@ -1,5 +1,6 @@
 // Library core: the error exit, library-wide constants and small helpers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include "core/types.h"
@@ -31,6 +32,13 @@ namespace quillmar {
 double log2(double x);
 }
 
+
+// Pixel blocks of images: the array allocation function, with the kernel
+// asked to back blocks of 4 MiB or more with huge pages, which makes the first
+// touch of a large page image many times cheaper. bigalloc throws
+// std::bad_alloc like new[]; bigfree releases what bigalloc returned.
+void* bigalloc(size_t bytes);
+void bigfree(void* p);
 
 char* novastr(const std::string& s);
 void* aloca(int size);

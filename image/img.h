@@ -3,7 +3,9 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include "core/base.h"
 #include "image/pixel.h"
 
@@ -85,6 +87,7 @@ inline int imgcount(int nl, int nc, const char* msg) {
 // `buf` is the row-major pixel block, `lin` the row table (lin[l] = buf + l nc).
 template <class T, class D>
 class IMGT {
+  static_assert(std::is_trivially_destructible<T>::value, "pixel blocks are released without destructors");
  public:
   typedef T PIXEL;
 
@@ -109,7 +112,8 @@ class IMGT {
     lin = nullptr;
     if (nl_ < 1 || nc_ < 1) return;
     try {
-      buf = new T[size_t(n)];
+      buf = static_cast<T*>(bigalloc(size_t(n) * sizeof(T)));
+      std::uninitialized_default_construct_n(buf, size_t(n));  // CPX starts at (0, 0)
       lin = new T*[size_t(nl_)];
     } catch (const std::bad_alloc&) {
       fatalError(D::msgaloca, "");
@@ -222,7 +226,7 @@ class IMGT {
   }
   void freeblock() {
     if (buf) {
-      delete[] buf;
+      bigfree(buf);
       delete[] lin;
     }
     buf = nullptr;

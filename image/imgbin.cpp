@@ -1,5 +1,6 @@
 #include "image/imgbin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include "image/bitrows.h"
@@ -19,7 +20,8 @@ void IMGBIN::aloca(int nl_, int nc_) {
   nwl = (nc_ - 1) / 32 + 1;
   nw = imgcount(nwl, nl_, msgaloca);
   try {
-    buf = new uint32_t[size_t(nw)]();  // fill bits start cleared
+    buf = static_cast<uint32_t*>(bigalloc(size_t(nw) * sizeof(uint32_t)));
+    std::fill_n(buf, size_t(nw), 0u);  // fill bits start cleared
     lin = new uint32_t*[size_t(nl_)];
   } catch (const std::bad_alloc&) {
     fatalError(msgaloca, "");
@@ -119,7 +121,7 @@ void IMGBIN::copydata(const IMGBIN& o) {
 
 void IMGBIN::freeblock() {
   if (buf) {
-    delete[] buf;
+    bigfree(buf);
     delete[] lin;
   }
   buf = nullptr;
