@@ -1,6 +1,28 @@
-#include "core/base.h"
-#include "watermark/roads.h"
+#include <malloc.h>
 
-void verifyroad(const char*, const char*, int) {
-  fatalError("Erro: verificacao ainda nao implementada", "");
+#include <cstdio>
+#include <utility>
+
+#include "core/textfiles.h"
+#include "core/vetorbit.h"
+#include "image/formats/formats.h"
+#include "image/image.h"
+#include "watermark/readbit.h"
+#include "watermark/roads.h"
+#include "watermark/verify.h"
+
+void verifyroad(const char* nomeimg, const char* nomevet, int semente) {
+  // Verify allocates and frees work images of up to 64 MB many times over
+  // (the FFT planes alone are 32 MB each). Served from the heap and kept
+  // there, their pages are faulted in once instead of on every allocation.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+
+  IMGGRY scan;
+  LeArq(scan, nomeimg);
+  // The scan is not needed after verify: hand it over rather than copy it.
+  VETORBIT bits = verify(std::move(scan), semente);
+  imp(bits, nomevet);
+  printf("Menor coef-corr=%f  Menor tau=%f\n", mincoef, mintau);
+  printf("Media coef-corr=%f  Media tau=%f\n", sumcoef / ncoef, sumtau / ntau);
 }

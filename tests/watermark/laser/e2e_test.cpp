@@ -1,0 +1,39 @@
+// VornBeam end to end: the sample page signed, printed and scanned with the
+// simulator's laser model (toner specks, sharper dots), verified by VornBeam.
+#include <gtest/gtest.h>
+
+#include "tests/watermark/verifyutil.h"
+
+namespace {
+
+class LaserPage : public testing::TestWithParam<E2ECASE> {};
+
+TEST_P(LaserPage, EveryBitBack) {
+  bool ok;
+  const RunResult r = e2erun("VornBeam", "laser", GetParam(), ok);
+  if (*GetParam().erro) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, GetParam().erro) << r.out;
+    return;
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ok) << r.out;
+  EXPECT_EQ(r.out.find("Cuidado"), std::string::npos) << r.out;
+}
+
+const E2ECASE casos[] = {
+    {"Undistorted", '2', {}, false},
+    {"Jpeg90", '2', {}, true},
+    {"RotateMinus1_2", '2', {"--rotate", "-1.2"}, false},
+    {"RotatePlus3", '2', {"--rotate", "3"}, false},
+    {"Scale1_03", '2', {"--scale", "1.03"}, false},
+    {"Scale0_97Jpeg90", '2', {"--scale", "0.97"}, true},
+    {"QuarterTurn2", '2', {"--quarter", "2"}, false},
+    {"Rotate0_5Scale0_97Quarter1Jpeg90", '2', {"--rotate", "0.5", "--scale", "0.97", "--quarter", "1"}, true},
+    {"Page600Undistorted", '4', {}, false},
+    {"Page600Jpeg90", '4', {}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, LaserPage, testing::ValuesIn(casos), e2ename);
+
+}  // namespace

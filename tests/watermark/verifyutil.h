@@ -1,0 +1,233 @@
+// Helpers shared by the verify tests of both programs.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/textfiles.h"
+#include "core/vetorbit.h"
+#include "image/formats/formats.h"
+#include "image/image.h"
+#include "process/filters.h"
+#include "process/flips.h"
+#include "tests/testutil.h"
+#include "watermark/isolpoints.h"
+#include "watermark/plan.h"
+#include "watermark/profile.h"
+#include "watermark/settings.h"
+
+// The dot detector written the plain way: the whole ring counted with
+// ringcount, then the count and 3 x 3 mean tests of the linked build.
+inline IMGBIN isolref(IMGGRY img, int d, int th, int submaxpos, int submaxneg, int claro, int escuro) {
+  dist = d;
+  Thresh = th;
+  Claro = claro;
+  Escuro = escuro;
+  IMGBIN r(img.nl, img.nc, true);
+  const IMGGRY m = boxmean(img, 3, 3, 's', 'e');
+  for (int l = 0; l < img.nl; l++)
+    for (int c = 0; c < img.nc; c++) {
+      int pos = 0, neg = 0;
+      ringcount(img, pos, neg, l, c);
+      const int mean = m.lin[l][c];
+      if (pos >= 8 * d - submaxpos && (!profile.posmeantest || mean > 60)) r(l, c) = false;
+      if (neg >= 8 * d - submaxneg && mean <= profile.negmeanmax) r(l, c) = false;
+    }
+  return r;
+}
+
+// A small deterministic generator for test images.
+struct LCG {
+  uint64_t s;
+  explicit LCG(uint64_t seed) : s(seed) {}
+  uint32_t next() {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(s >> 33);
+  }
+  int below(int n) { return int(next() % uint32_t(n)); }
+};
+
+// A grey page with paper, ink blocks and dots of both polarities and
+// sizes 1..3, plus noise: a mix that exercises every branch of the detector.
+inline IMGGRY dotpage(int nl, int nc, uint64_t seed) {
+  LCG g(seed);
+  IMGGRY a(nl, nc, BYTE(230));
+  for (int k = 0; k < nl * nc / 150; k++) {  // ink blocks
+    const int l0 = g.below(nl), c0 = g.below(nc), h = 3 + g.below(12), w = 3 + g.below(12);
+    for (int l = l0; l < l0 + h && l < nl; l++)
+      for (int c = c0; c < c0 + w && c < nc; c++) a.lin[l][c] = BYTE(20 + g.below(20));
+  }
+  for (int k = 0; k < nl * nc / 40; k++) {  // dots
+    const int l0 = g.below(nl), c0 = g.below(nc), s = 1 + g.below(3);
+    const bool light = a.lin[l0][c0] < 128;
+    for (int l = l0; l < l0 + s && l < nl; l++)
+      for (int c = c0; c < c0 + s && c < nc; c++) a.lin[l][c] = BYTE(light ? 200 + g.below(55) : g.below(60));
+  }
+  for (int i = 0; i < a.n; i++) {  // noise
+    const int v = a.buf[i] + g.below(21) - 10;
+    a.buf[i] = BYTE(v < 0 ? 0 : (v > 255 ? 255 : v));
+  }
+  return a;
+}
+
+// The 16-bit length header (least significant bit first) followed by payload.
+inline VETORBIT withheader(int count, const VETORBIT& payload) {
+  VETORBIT b(16 + payload.n);
+  for (int i = 0; i < 16; i++) b(i) = ((count >> i) & 1) != 0;
+  for (int k = 0; k < payload.n; k++) b(16 + k) = payload(k);
+  return b;
+}
+
+// A payload of n bits drawn from seed.
+inline VETORBIT randombits(int n, uint64_t seed) {
+  LCG g(seed);
+  VETORBIT b(n);
+  for (int i = 0; i < n; i++) b(i) = (g.next() & 1) != 0;
+  return b;
+}
+
+// What registration gives for a perfect scan of the plan of bits: the
+// N x N image with origin (m, m), 0.0 at every planned hole, 1.0 elsewhere.
+inline IMGFLT planimage(const VETORBIT& bits, int semente) {
+  const IMGBIN P = makeplan(bits, semente);
+  const int cs = canonsize, m = cs / 32, N = cs + cs / 16;
+  IMGFLT G(N, N, 1.0f);
+  G.lc = G.cc = m;
+  G.fundo = 1.0f;
+  for (int i = 0; i < cs; i++)
+    for (int j = 0; j < cs; j++)
+      if (!P(i, j)) G.lin[i + m][j + m] = 0.0f;
+  return G;
+}
+
+// Sets the pixel of tile position p, in all four tile copies of planimage's
+// layout, to v.
+inline void setcopies(IMGFLT& G, PONTOI2 p, float v) {
+  const int m = canonsize / 32, T = tilesize;
+  for (int q = 0; q < 4; q++) G.lin[p.l + m + (q & 2 ? T : 0)][p.c + m + (q & 1 ? T : 0)] = v;
+}
+
+// The registered image of a page whose header holds count and whose other
+// data slots hold no dot: only the header and synchronisation holes.
+inline IMGFLT sparseplan(int count, int semente, VETOR<PONTOI2>& perm) {
+  IMGFLT G = planimage(withheader(count, VETORBIT(0)), semente);
+  makeperm(perm, semente);
+  for (int i = 4 * 16; i < 4 * ndataslots; i++) setcopies(G, perm(i), 1.0f);
+  return G;
+}
+
+// A header slot whose bit in count is 0 and whose sample places see no
+// other dot of G after the blur (none within 6 cells): the samples then
+// depend only on what is put at its own places. -1 when there is none.
+inline int isolatedheaderslot(const IMGFLT& G, const VETOR<PONTOI2>& perm, int count) {
+  const int m = canonsize / 32, T = tilesize;
+  for (int s = 0; s < 16; s++) {
+    if ((count >> s) & 1) continue;
+    bool livre = true;
+    for (int k = 0; k < 4 && livre; k++)
+      for (int q = 0; q < 4 && livre; q++) {
+        const int l0 = perm(4 * s + k).l + m + (q & 2 ? T : 0), c0 = perm(4 * s + k).c + m + (q & 1 ? T : 0);
+        for (int l = l0 - 6; l <= l0 + 6 && livre; l++)
+          for (int c = c0 - 6; c <= c0 + 6 && livre; c++) {
+            bool propria = false;  // the slot's own places
+            for (int kk = 0; kk < 4; kk++)
+              for (int qq = 0; qq < 4; qq++)
+                propria |= l == perm(4 * s + kk).l + m + (qq & 2 ? T : 0) &&
+                           c == perm(4 * s + kk).c + m + (qq & 1 ? T : 0);
+            if (!propria && G(l, c) < 1.0f) livre = false;
+          }
+      }
+    if (livre) return s;
+  }
+  return -1;
+}
+
+// The first key from 1 up whose sparse plan (header count) has an isolated
+// header slot: sets semente, perm, G and the slot s.
+inline void sparsewithisolated(int count, int& semente, VETOR<PONTOI2>& perm, IMGFLT& G, int& s) {
+  for (semente = 1; semente < 100; semente++) {
+    G = sparseplan(count, semente, perm);
+    s = isolatedheaderslot(G, perm, count);
+    if (s >= 0) return;
+  }
+}
+
+// Puts at the sixteen places of header slot s (bit 0) dots whose depths
+// correlate with the template by exactly coef: the template's part plus a
+// part that alternates between the tile copies, which the template cannot see.
+inline void slotwithcoef(IMGFLT& G, const VETOR<PONTOI2>& perm, int s, double coef) {
+  const int m = canonsize / 32, T = tilesize;
+  const double g = sqrt((1 / (coef * coef) - 1) / 4);
+  const double d = 1 / (1 + 2 * g);
+  for (int k = 0; k < 4; k++)
+    for (int q = 0; q < 4; q++) {
+      const double t = (k % 2 == 0) ? 1 : -1, u = (q % 2 == 0) ? 1 : -1;
+      const double depth = d * ((1 + t) / 2 + g * (1 + u));
+      G.lin[perm(4 * s + k).l + m + (q & 2 ? T : 0)][perm(4 * s + k).c + m + (q & 1 ? T : 0)] =
+          float(1 - depth);
+    }
+}
+
+// Runs f in a death test's child with standard output going to the file out.
+#define EXPECT_FATAL_WITH_STDOUT(f, out, msg)                        \
+  EXPECT_EXIT(                                                       \
+      {                                                              \
+        if (!freopen((out).c_str(), "w", stdout)) abort();           \
+        f;                                                           \
+      },                                                             \
+      testing::ExitedWithCode(1), msg)
+
+// One end-to-end condition: sign the sample page of the preset, print and
+// scan it with the simulator, optionally through the library's JPEG writer
+// (quality 90), verify, and compare every bit with the payload.
+struct E2ECASE {
+  const char* name;
+  char preset;                     // '2' (300-dpi page) or '4' (600-dpi page)
+  std::vector<std::string> flags;  // simulator geometry and noise flags
+  bool jpeg;
+  const char* erro = "";  // the error line verify ends with, when the method fails here
+  int semente = 0;        // the key given to both roads; 0: the default
+};
+
+inline void PrintTo(const E2ECASE& k, std::ostream* os) { *os << k.name; }
+
+inline std::string e2ename(const testing::TestParamInfo<E2ECASE>& i) { return i.param.name; }
+
+// Runs the case with program prog and simulator model; returns what verify
+// printed, and sets ok when it ended well with every bit back.
+inline RunResult e2erun(const std::string& prog, const std::string& model, const E2ECASE& k, bool& ok) {
+  ok = false;
+  const std::string dir = scratchdir();
+  const std::string page = k.preset == '4' ? "samples/page600.pbm.gz" : "samples/page300.pbm.gz";
+  const std::string p(1, k.preset);
+  EXPECT_EQ(runshell("zcat '" + srcpath(page) + "' > '" + dir + "/page.pbm'"), 0);
+  std::vector<std::string> sargs = {"s" + p + "s", "page.pbm", srcpath("samples/payload.vet"), "m.pbm"};
+  std::vector<std::string> vargs = {"v" + p + "s", "scan.pgm", "out.vet"};
+  if (k.semente) {
+    for (const char* n : {"9", "12", "3", "2"}) sargs.push_back(n);
+    sargs.push_back(std::to_string(k.semente));
+    vargs.push_back(std::to_string(k.semente));
+  }
+  RunResult r = runprog(prog, sargs, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string cmd = "/usr/bin/python3 '" + srcpath("tests/tools/printscan.py") + "' '" + dir + "/m.pbm' '" + dir +
+                    "/scan.pgm' --model " + model;
+  for (const std::string& f : k.flags) cmd += " " + f;
+  EXPECT_EQ(runshell(cmd), 0) << cmd;
+  if (k.jpeg) {
+    IMGGRY g;
+    LeArq(g, dir + "/scan.pgm");
+    ImpArq(g, dir + "/scan.jpg");
+    vargs[1] = "scan.jpg";
+  }
+  r = runprog(prog, vargs, dir);
+  if (r.status != 0) return r;
+  VETORBIT want, got;
+  le(want, srcpath("samples/payload.vet"));
+  le(got, dir + "/out.vet");
+  ok = got == want;
+  return r;
+}

@@ -1,0 +1,207 @@
+#include "watermark/isolpoints.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/base.h"
+#include "watermark/profile.h"
+
+int dist = 0;
+int Thresh = 0;
+int Claro = 0;
+int Escuro = 0;
+
+namespace {
+
+// The ring test of one pixel value r against the centre value v.
+inline void testa(int v, int r, int& pos, int& neg) {
+  const int diff = v - r;
+  if (diff > Thresh && r <= Escuro)
+    pos += 1;
+  else if (diff < -Thresh && r >= Claro)
+    neg += 1;
+}
+
+// Pixel (l, c) with the indices clamped into a non-empty image.
+inline int clamped(const IMGGRY& a, int l, int c) {
+  l = l < 0 ? 0 : (l >= a.nl ? a.nl - 1 : l);
+  c = c < 0 ? 0 : (c >= a.nc ? a.nc - 1 : c);
+  return a.lin[l][c];
+}
+
+// floor(s / n + 0.5), the rounding of the grey box mean.
+inline int arred(int s, int n) { return int(floor(double(s) / double(n) + 0.5)); }
+
+// The 3 x 3 mean at (l, c) of a non-empty image as the separable box mean
+// with border 'e' gives it: each column's mean over the rows inside, rounded,
+// then the mean of the columns inside, rounded.
+int media3x3(const IMGGRY& a, int l, int c) {
+  const int l0 = l > 0 ? l - 1 : 0, l1 = l + 1 < a.nl ? l + 1 : a.nl - 1;
+  const int c0 = c > 0 ? c - 1 : 0, c1 = c + 1 < a.nc ? c + 1 : a.nc - 1;
+  int soma = 0;
+  for (int j = c0; j <= c1; j++) {
+    int s = 0;
+    for (int i = l0; i <= l1; i++) s += a.lin[i][j];
+    soma += arred(s, l1 - l0 + 1);
+  }
+  return arred(soma, c1 - c0 + 1);
+}
+
+// cand[c] = 1 when the ring pixel r[c] passes either test against the centre
+// v[c] (see testa), else 0. Written without branches, in blocks of 16, so
+// that the compiler vectorises it.
+void triagemlinha(const BYTE* __restrict__ v, const BYTE* __restrict__ r, BYTE* __restrict__ cand, int n, int th,
+                  int esc, int cla) {
+  auto um = [=](int a, int b) { return BYTE(((a - b > th) & (b <= esc)) | ((b - a > th) & (b >= cla))); };
+  int c = 0;
+  for (; c + 16 <= n; c += 16)
+    for (int j = 0; j < 16; j++) cand[c + j] = um(v[c + j], r[c + j]);
+  for (; c < n; c++) cand[c] = um(v[c], r[c]);
+}
+
+// Ring offsets in ringcount's order.
+void ringoffsets(int R, std::vector<int>& dl, std::vector<int>& dc) {
+  dl.clear();
+  dc.clear();
+  for (int i = -R; i <= R; i++) {
+    dl.push_back(i), dc.push_back(R);
+    dl.push_back(i), dc.push_back(-R);
+  }
+  for (int j = -R + 1; j <= R - 1; j++) {
+    dl.push_back(R), dc.push_back(j);
+    dl.push_back(-R), dc.push_back(j);
+  }
+}
+
+}  // namespace
+
+void ringtest(IMGGRY& img, int& pos, int& neg, int l, int c, int dl, int dc) {
+  testa(img.clampx(l, c), img.clampx(l + dl, c + dc), pos, neg);
+}
+
+void ringcount(IMGGRY& img, int& pos, int& neg, int l, int c) {
+  const int R = dist;
+  for (int i = -R; i <= R; i++) {
+    ringtest(img, pos, neg, l, c, i, R);
+    ringtest(img, pos, neg, l, c, i, -R);
+  }
+  for (int j = -R + 1; j <= R - 1; j++) {
+    ringtest(img, pos, neg, l, c, R, j);
+    ringtest(img, pos, neg, l, c, -R, j);
+  }
+}
+
+IMGBIN isolpoints(const IMGGRY& img, int dist_, int Thresh_, int SubMaxPos, int SubMaxNeg, int Claro_,
+                  int Escuro_) {
+  if (dist_ < 1) fatalError("Erro: dist tem que ser positivo", "");
+  if (uint32_t(Thresh_) > 255u) fatalError("Erro: Thresh fora do intervalo", "");
+  if (uint32_t(SubMaxPos) > 255u) fatalError("Erro: SubMaxPos fora do intervalo", "");
+  if (uint32_t(SubMaxNeg) > 255u) fatalError("Erro: SubMaxNeg fora do intervalo", "");
+  if (uint32_t(Claro_) > 255u) fatalError("Erro: Claro fora do intervalo", "");
+  if (uint32_t(Escuro_) > 255u) fatalError("Erro: Escuro fora do intervalo", "");
+  dist = dist_;
+  Thresh = Thresh_;
+  Claro = Claro_;
+  Escuro = Escuro_;
+
+  const int nl = img.nl, nc = img.nc;
+  IMGBIN res(nl, nc, true);
+  if (!img.buf) return res;
+
+  // Each count needs `need` of the 8R ring pixels, so it fails once more than
+  // 8R - need of them failed (a need of 0 or less passes on any ring). Most
+  // pixels are decided after one or two ring reads; the 3 x 3 mean is taken
+  // only for the few whose ring passes.
+  const int R = dist;
+  const int nring = 8 * R;
+  const int needpos = nring - SubMaxPos, needneg = nring - SubMaxNeg;
+  const int maxfailpos = nring - needpos, maxfailneg = nring - needneg;
+  const bool posmeantest = profile.posmeantest;
+  const int negmeanmax = profile.negmeanmax;
+  std::vector<int> dl, dc;
+  ringoffsets(R, dl, dc);
+  std::vector<int64_t> off(static_cast<size_t>(nring));
+  for (int k = 0; k < nring; k++) off[size_t(k)] = int64_t(dl[size_t(k)]) * nc + dc[size_t(k)];
+  const int th = Thresh, esc = Escuro, cla = Claro;
+
+  // When every ring pixel must pass, the first one read, (l - R, c + R),
+  // rules out nearly every pixel; a row's worth of that test runs first.
+  const bool triagem = maxfailpos == 0 && maxfailneg == 0;
+  std::vector<BYTE> cand(static_cast<size_t>(nc), BYTE(1));
+
+  for (int l = 0; l < nl; l++) {
+    const BYTE* row = img.lin[l];
+    uint32_t* out = res.lin[l];
+    const bool rowinside = l - R >= 0 && l + R < nl;
+    if (triagem && rowinside) {
+      const int n = nc - R < 0 ? 0 : nc - R;
+      triagemlinha(row, img.lin[l - R] + R, cand.data(), n, th, esc, cla);
+      for (int c = n; c < nc; c++) cand[size_t(c)] = 1;
+    }
+    const bool pula = triagem && rowinside;
+    for (int c = 0; c < nc; c++) {
+      if (pula) {
+        const void* q = memchr(cand.data() + c, 1, size_t(nc - c));
+        if (!q) break;
+        c = int(static_cast<const BYTE*>(q) - cand.data());
+      }
+      const int v = row[c];
+      // Light dot: ring pixels below v - Thresh; dark dot: above v + Thresh.
+      bool posok = needpos <= 0, negok = needneg <= 0;
+      bool posvivo = !posok && v - th > 0, negvivo = !negok && v + th < 255;
+      if (posvivo || negvivo) {
+        int pos = 0, neg = 0, pfail = 0, nfail = 0;
+        const bool inside = rowinside && c - R >= 0 && c + R < nc;
+        const BYTE* p = row + c;
+        for (int k = 0; k < nring && (posvivo || negvivo); k++) {
+          const int r = inside ? p[off[size_t(k)]] : clamped(img, l + dl[size_t(k)], c + dc[size_t(k)]);
+          const int diff = v - r;
+          if (diff > th && r <= esc) {
+            pos++;
+            nfail++;
+          } else if (diff < -th && r >= cla) {
+            neg++;
+            pfail++;
+          } else {
+            pfail++;
+            nfail++;
+          }
+          if (posvivo && pos >= needpos) posok = true, posvivo = false;
+          if (posvivo && pfail > maxfailpos) posvivo = false;
+          if (negvivo && neg >= needneg) negok = true, negvivo = false;
+          if (negvivo && nfail > maxfailneg) negvivo = false;
+        }
+      }
+      if (!posok && !negok) continue;
+      const int m = media3x3(img, l, c);
+      if ((posok && (!posmeantest || m > 60)) || (negok && m <= negmeanmax))
+        out[c >> 5] &= ~(0x80000000u >> (c & 31));
+    }
+  }
+  return res;
+}
+
+IMGBIN pointresize(const IMGBIN& pts, int nl, int nc) {
+  IMGBIN res(nl, nc, true);
+  const double sl = double(nl) / pts.nl;
+  const double sc = double(nc) / pts.nc;
+  for (int i = 0; i < pts.nl; i++) {
+    const uint32_t* w = pts.lin[i];
+    for (int j = 0; j < pts.nc; j++) {
+      if (w[j >> 5] & (0x80000000u >> (j & 31))) continue;
+      const int r = int(floor(i * sl + 0.5));
+      const int k = int(floor(j * sc + 0.5));
+      res(r, k) = false;
+    }
+  }
+  return res;
+}
+
+IMGBIN threshbin(const IMGFLT& img, double x) {
+  IMGBIN res(img.nl, img.nc);
+  for (int i = 0; i < img.nl; i++)
+    for (int j = 0; j < img.nc; j++) res(i, j) = !(img.lin[i][j] < x);
+  return res;
+}

@@ -1,0 +1,201 @@
+// Stages 1 and 2 of verify: point stage and registration.
+#include "watermark/verify.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+#include "core/base.h"
+#include "core/ponto.h"
+#include "core/vetor.h"
+#include "image/formats/formats.h"
+#include "process/components.h"
+#include "process/fftcorr.h"
+#include "process/filters.h"
+#include "process/morph.h"
+#include "process/peaks.h"
+#include "process/pixelwise.h"
+#include "watermark/isolpoints.h"
+#include "watermark/profile.h"
+#include "watermark/settings.h"
+
+IMGFLT verifypoints(const IMGGRY& scan, IMGBIN& M) {
+  const int cs = canonsize;
+  printf("<<Extraindo pontos isolados e redimensionando para tamanho canonico...>>\n");
+  IMGBIN D = isolpoints(scan, profile.dist, profile.thresh, 0, 0, 192, 128);
+  D = compcentres(std::move(D));
+  if (debugmode) ImpArq(D, "_v01.bmp");
+
+  // Polarity: a dark dot on light paper reads darker than two columns on.
+  int neg = 0, pos = 0;
+  for (int i = 0; i < D.nl; i++) {
+    const uint32_t* w = D.lin[i];
+    for (int j = 0; j < D.nc; j++) {
+      if (w[j >> 5] & (0x80000000u >> (j & 31))) continue;
+      if (scan(i, j + 2) > scan(i, j))
+        neg++;
+      else
+        pos++;
+    }
+  }
+  printf("  #furos recuperados: neg (pt/br)=%d   pos (br/pt)=%d\n", neg, pos);
+
+  IMGBIN P = pointresize(D, cs, cs);
+  D.redim(0, 0);
+  if (debugmode) ImpArq(P, "_v02.bmp");
+
+  // Closing of the black points, then only regions of at least two pixels.
+  const int k = profile.closing;
+  M = dilate(erode(P, k, k), k, k);
+  M = areafilter(M, 2);
+  if (debugmode) ImpArq(M, "_v04.bmp");
+
+  IMGFLT F(P || M);
+  if (debugmode) ImpArq(F, "_v05.tga");
+  return F;
+}
+
+IMGFLT verifyregister(IMGFLT F, const IMGBIN& M) {
+  const int cs = canonsize, T = tilesize;
+  const int m = cs / 32, N = cs + cs / 16;
+  IMGFLT R(F);
+
+  printf("<<Fazendo auto-correlacao e corrigindo rotacao pequena e escala...>>\n");
+  F = minmaxnorm(gaussblur(std::move(F), holespacing / 3.0, 'x'));
+
+  // Mean removal inside the mask; 0 outside it.
+  double soma = 0;
+  int64_t cont = 0;
+  for (int i = 0; i < F.nl; i++)
+    for (int j = 0; j < F.nc; j++)
+      if (!M(i, j)) {
+        soma += F.lin[i][j];
+        cont++;
+      }
+  const double mu = cont > 0 ? soma / double(cont) : 0.0;
+  for (int i = 0; i < F.nl; i++)
+    for (int j = 0; j < F.nc; j++) F.lin[i][j] = M(i, j) ? FLT(0) : FLT(F.lin[i][j] - mu);
+  if (debugmode) ImpArq(minmaxnorm(F), "_v07.tga");
+
+  IMGFLT A = xcorrfft(F, F);
+  F.redim(0, 0);
+  if (debugmode) ImpArq(minmaxnorm(A), "_v08.tga");
+
+  // The nine lattice peaks; the four farthest from their centroid are the
+  // diagonal ones.
+  VETOR<PONTOI2> peaks = kminlmax(A, 0, 9, (A.nc + A.nl) / 30.0);
+  PONTO2 soma9(0.0, 0.0);
+  for (int k = 0; k < 9; k++) {
+    const PONTO2 p(peaks(k));
+    soma9.x += p.x;
+    soma9.y += p.y;
+  }
+  const double nono = 0.1111111111111111;
+  const double cl = nono * soma9.x, cc = nono * soma9.y;
+  VETOR<double> d(9);
+  for (int k = 0; k < 9; k++) {
+    const double dl = peaks(k).l - cl, dc = peaks(k).c - cc;
+    d(k) = sqrt(dl * dl + dc * dc);
+  }
+  VETOR<PONTOI2> corners(4);
+  for (int q = 0; q < 4; q++) {
+    double best = -infinito;
+    int kb = 0;
+    for (int k = 0; k < 9; k++)
+      if (d(k) > best) {
+        best = d(k);
+        kb = k;
+      }
+    corners(q) = peaks(kb);
+    d(kb) = -infinito;
+  }
+
+  double coef[4];
+  for (int q = 0; q < 4; q++) coef[q] = A(corners(q).l, corners(q).c) / (2 * npositions * 0.5);
+  printf("  Coefs de auto-correlacao=%f %f %f %f\n", coef[0], coef[1], coef[2], coef[3]);
+  for (int q = 0; q < 4; q++)
+    if (coef[q] < profile.mincorr) fatalError("Erro: Ha coeficiente auto-corr < mincorr", "");
+  A.redim(0, 0);
+
+  // Order: upper-left (smallest l + c), lower-right (largest), then the
+  // upper-right one by orientation.
+  double s[4];
+  for (int q = 0; q < 4; q++) s[q] = double(corners(q).l) + double(corners(q).c);
+  {
+    double best = infinito;
+    int kb = 0;
+    for (int q = 0; q < 4; q++)
+      if (s[q] < best) {
+        best = s[q];
+        kb = q;
+      }
+    std::swap(corners(0), corners(kb));
+    std::swap(s[0], s[kb]);
+  }
+  {
+    double best = -infinito;
+    int kb = 1;
+    for (int q = 1; q < 4; q++)
+      if (s[q] > best) {
+        best = s[q];
+        kb = q;
+      }
+    std::swap(corners(3), corners(kb));
+    std::swap(s[3], s[kb]);
+  }
+  if (orient(corners(0), corners(3), corners(1)) == -1) std::swap(corners(1), corners(2));
+  if (debugmode) {
+    std::ostringstream os;
+    os << corners;
+    printf("  v de autocorr (ul,ur,dl,dr)=%s", os.str().c_str());
+  }
+
+  const PONTOI2 ul = corners(0), ur = corners(1), dl = corners(2), dr = corners(3);
+  const PONTO2 q0(ul.l - T, ul.c - T);
+  const PONTO2 q1(ur.l - T, ur.c - 1 - T);
+  const PONTO2 q2(dl.l - 1 - T, dl.c - T);
+  const PONTO2 q3(dr.l - 1 - T, dr.c - 1 - T);
+
+  // Bilinear map of the canonical square onto the quadrilateral q0 q1 q2 q3,
+  // sampled bilinearly in R (1.0 outside).
+  R.fundo = 1.0f;
+  IMGFLT G(N, N);
+  G.lc = m;
+  G.cc = m;
+  G.fundo = 1.0f;
+  const double r = 1.0 / (cs - 1);
+  const PONTO2 dL((q2.x - q0.x) * r, (q2.y - q0.y) * r);
+  const PONTO2 dR((q3.x - q1.x) * r, (q3.y - q1.y) * r);
+  for (int L = -m; L <= N - m - 1; L++) {
+    const PONTO2 a(q0.x + L * dL.x, q0.y + L * dL.y);
+    const PONTO2 b(q1.x + L * dR.x, q1.y + L * dR.y);
+    FLT* g = G.lin[L + m];
+    for (int C = -m; C <= N - m - 1; C++) {
+      const double px = a.x + (b.x - a.x) * C * r;
+      const double py = a.y + (b.y - a.y) * C * r;
+      const int il = int(floor(px)), ic = int(floor(py));
+      const double fl = px - il, fc = py - ic;
+      g[C + m] = FLT((1 - fl) * (1 - fc) * R(il, ic) + (1 - fl) * fc * R(il, ic + 1) +
+                     fl * (1 - fc) * R(il + 1, ic) + fl * fc * R(il + 1, ic + 1));
+    }
+  }
+  R.redim(0, 0);
+
+  // Back to one black pixel per registered point.
+  G = IMGFLT(compcentres(threshbin(G, 0.9)));
+  G.lc = m;
+  G.cc = m;
+  G.fundo = 1.0f;
+  if (debugmode) ImpArq(G, "_v11.tga");
+  return G;
+}
+
+VETORBIT verify(IMGGRY scan, int semente) {
+  IMGBIN M;
+  IMGFLT F = verifypoints(scan, M);
+  scan.redim(0, 0);
+  IMGFLT G = verifyregister(std::move(F), M);
+  M.redim(0, 0);
+  return verifybits(G, semente);
+}

@@ -1,0 +1,127 @@
+// Stages 3 and 4 of verify: synchronisation by cross-correlation with the
+// key's pattern over the four quarter turns, then the bits.
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "core/base.h"
+#include "core/ponto.h"
+#include "core/vetor.h"
+#include "image/formats/formats.h"
+#include "process/fftcorr.h"
+#include "process/filters.h"
+#include "process/flips.h"
+#include "process/peaks.h"
+#include "process/pixelwise.h"
+#include "watermark/plan.h"
+#include "watermark/profile.h"
+#include "watermark/readbit.h"
+#include "watermark/settings.h"
+#include "watermark/verify.h"
+
+namespace {
+
+// Reads the bit of slot s with its positions moved by (dl, dc).
+bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
+  const PONTOI2 p0 = perm(4 * s), p1 = perm(4 * s + 1), p2 = perm(4 * s + 2), p3 = perm(4 * s + 3);
+  return readbit(B, p0.l + dl, p0.c + dc, p1.l + dl, p1.c + dc, p2.l + dl, p2.c + dc, p3.l + dl,
+                 p3.c + dc);
+}
+
+}  // namespace
+
+VETORBIT verifybits(const IMGFLT& G, int semente) {
+  const int cs = canonsize, T = tilesize;
+  IMGFLT H(G);
+  VETOR<PONTOI2> perm;
+
+  printf("<<Fazendo correlacao-cruzada e corrigindo translacao e rotacao>45graus...>>\n");
+  IMGFLT S = makesync(perm, semente);
+  if (debugmode) ImpArq(minmaxnorm(S), "_v12.tga");
+  S = -0.5 + minmaxnorm(gaussblur(std::move(S), holespacing * 0.125, 'x'));
+  if (debugmode) ImpArq(minmaxnorm(S), "_v12b.tga");
+
+  static const char* const graus[4] = {"  0", " 90", "180", "270"};
+  int linic = 0, cinic = 0;
+  bool sincronizou = false;
+  for (int k = 0; k < 4 && !sincronizou; k++) {
+    printf("  Testando rotacao %s graus...\n", graus[k]);
+    if (k >= 1) H = rot90(std::move(H));
+    IMGFLT C = submean(minmaxnorm(gaussblur(H, holespacing * 0.125, 'x')));
+    C = xcorrfft(std::move(C), S);  // S's spectrum is kept between the tries
+    if (debugmode) ImpArq(minmaxnorm(C), "_v13.tga");
+
+    const VETOR<PONTOI2> p = kminlmax(C, 0, 4, (C.nc + C.nl) / 12.0);
+    double coef[4];
+    for (int i = 0; i < 4; i++) coef[i] = C(p(i).l, p(i).c) / (4.0 * nsync * 0.5);
+    printf("  Coefs de correlacao-cruzada=%f %f %f %f\n", coef[0], coef[1], coef[2], coef[3]);
+    bool falhou = false;
+    for (int i = 0; i < 4; i++)
+      if (coef[i] < profile.mincorr) falhou = true;
+    if (falhou) continue;
+
+    // One peak per quadrant of C; the last one found wins.
+    PONTOI2 v[4];
+    const int h = C.nl / 2, w = C.nc / 2;
+    for (int i = 0; i < 4; i++) {
+      const PONTOI2 q = p(i);
+      v[(q.l < h ? 0 : 2) + (q.c < w ? 0 : 1)] = q;
+    }
+    const int tol = cs / 8;
+    auto lado = [](const PONTOI2& a, const PONTOI2& b) {
+      const int32_t dl = a.l - b.l, dc = a.c - b.c;
+      return sqrt(double(dl * dl + dc * dc));
+    };
+    const double lados[4] = {lado(v[0], v[1]), lado(v[2], v[3]), lado(v[0], v[2]), lado(v[1], v[3])};
+    for (int i = 0; i < 4; i++)
+      if (fabs(lados[i] - T) > tol) falhou = true;
+    if (falhou) continue;
+
+    for (int i = 0; i < 4; i++) {
+      v[i].l -= T - 1;
+      v[i].c -= T - 1;
+    }
+    linic = int(floor((v[0].l + v[1].l + v[2].l + v[3].l - T - T) * 0.25 + 0.5));
+    cinic = int(floor((v[0].c + v[1].c + v[2].c + v[3].c - T - T) * 0.25 + 0.5));
+    printf("  Sincronizei em linic=%d cinic=%d\n", linic, cinic);
+    sincronizou = true;
+  }
+  if (!sincronizou) fatalError("Erro: Sincronizacao de translacao", "");
+  S.redim(0, 0);
+
+  VETORBIT res(0);
+  printf("<<Extraindo bits...>>\n");
+  IMGFLT Bimg = -1.0 + 2.0 * gaussblur(H, holespacing / 9.0, 'x');
+  if (debugmode) ImpArq(minmaxnorm(Bimg), "_v14.tga");
+
+  int count = 0;
+  for (int s = 0; s < 16; s++)
+    if (slotbit(Bimg, perm, s, linic, cinic)) count += 1 << s;
+  printf("  Numero de bits escondidos=%d\n", count);
+  if (mincoef < profile.mincorr) {
+    printf("Coeficiente de correlacao minima=%f muito pequena\n", mincoef);
+    fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
+  }
+  // A length that no page can carry means a misread header.
+  if (count > nfreebits) fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
+
+  res.redim(count);
+  for (int j = 0; j < count; j++) res(j) = slotbit(Bimg, perm, 16 + j, linic, cinic);
+  if (mincoef < profile.mincorr) {
+    printf("Coeficiente de correlacao minima=%f muito pequena\n", mincoef);
+    printf("Cuidado: Alguns bits podem estar errados\n");
+  }
+
+  if (debugmode) {
+    ImpArq(H, "_v15.tga");
+    IMGCOR ov = profile.overlaybimg ? IMGCOR(minmaxnorm(Bimg)) : IMGCOR(H);
+    const int dl[4] = {0, T, 0, T}, dc[4] = {0, 0, T, T};
+    for (int i = 0; i < perm.n(); i++) {
+      const int r = perm(i).l + linic, c = perm(i).c + cinic;
+      for (int k = 0; k < 4; k++) ov(r + dl[k], c + dc[k]).r = 255;
+      for (int k = 0; k < 4; k++) ov(r + dl[k], c + dc[k]).g = 0;
+    }
+    ImpArq(ov, "_v16.tga");
+  }
+  return res;
+}
