@@ -106,6 +106,8 @@ struct RoadCase {
   std::vector<std::string> numbers;
 };
 
+void PrintTo(const RoadCase& k, std::ostream* os) { *os << k.name; }
+
 class SignRoadTest : public testing::TestWithParam<RoadCase> {};
 
 // Both programs write the reference image, byte for byte the same, on every run.
@@ -197,6 +199,8 @@ struct ErrCase {
   std::string outtail;  // what standard output ends with
   std::string err;      // standard error starts with
 };
+
+void PrintTo(const ErrCase& k, std::ostream* os) { *os << k.name; }
 
 class SignRoadErrTest : public testing::TestWithParam<ErrCase> {};
 

@@ -231,3 +231,18 @@ inline RunResult e2erun(const std::string& prog, const std::string& model, const
   ok = got == want;
   return r;
 }
+
+// The case's expected outcome: every bit back with no warning, or, for a case
+// that documents a limit of the method, exit status 1 with its message.
+inline void expecte2e(const std::string& prog, const std::string& model, const E2ECASE& k) {
+  bool ok;
+  const RunResult r = e2erun(prog, model, k, ok);
+  if (*k.erro) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, k.erro) << r.out;
+    return;
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ok) << r.out;
+  EXPECT_EQ(r.out.find("Cuidado"), std::string::npos) << r.out;
+}

@@ -8,18 +8,7 @@ namespace {
 
 class LaserPage : public testing::TestWithParam<E2ECASE> {};
 
-TEST_P(LaserPage, EveryBitBack) {
-  bool ok;
-  const RunResult r = e2erun("VornBeam", "laser", GetParam(), ok);
-  if (*GetParam().erro) {
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, GetParam().erro) << r.out;
-    return;
-  }
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(ok) << r.out;
-  EXPECT_EQ(r.out.find("Cuidado"), std::string::npos) << r.out;
-}
+TEST_P(LaserPage, EveryBitBack) { expecte2e("VornBeam", "laser", GetParam()); }
 
 const E2ECASE casos[] = {
     {"Undistorted", '2', {}, false},
