@@ -76,20 +76,26 @@ void combine(U64* b, int64_t size, int64_t d) {
   b[k] = Op::f(b[k], (cur << r) | (Op::id64 >> (64 - r)));
 }
 
+// An empty window: every pixel becomes the operation's start value; the fill
+// bits keep their values.
+template <class Op>
+void fillid(IMGBIN& a) {
+  const int nwl = a.nwl;
+  const uint32_t m = lastmask(a.nc);
+  for (int l = 0; l < a.nl; l++) {
+    uint32_t* dst = a.lin[l];
+    for (int k = 0; k < nwl - 1; k++) dst[k] = Op::id32;
+    dst[nwl - 1] = (Op::id32 & m) | (dst[nwl - 1] & ~m);
+  }
+}
+
 // First pass, in place: the nc-column window along every row. The fill bits
 // keep their values.
 template <class Op>
 void rowpass(IMGBIN& a, int side) {
   const int nwl = a.nwl, nc = a.nc;
   const uint32_t m = lastmask(nc);
-  if (side <= 0) {
-    for (int l = 0; l < a.nl; l++) {
-      uint32_t* dst = a.lin[l];
-      for (int k = 0; k < nwl - 1; k++) dst[k] = Op::id32;
-      dst[nwl - 1] = (Op::id32 & m) | (dst[nwl - 1] & ~m);
-    }
-    return;
-  }
+  if (side <= 0) return fillid<Op>(a);
   int64_t lo, hi;
   window(Op::erosion, side, lo, hi);
   if (lo < -(nc - 1)) lo = -(nc - 1);
@@ -148,15 +154,8 @@ constexpr int stripw = 2 * lanes;  // 32-bit words per strip
 template <class Op>
 void colpass(IMGBIN& a, int side) {
   const int nl = a.nl, nwl = a.nwl;
+  if (side <= 0) return fillid<Op>(a);
   const uint32_t m = lastmask(a.nc);
-  if (side <= 0) {
-    for (int l = 0; l < nl; l++) {
-      uint32_t* dst = a.lin[l];
-      for (int k = 0; k < nwl - 1; k++) dst[k] = Op::id32;
-      dst[nwl - 1] = (Op::id32 & m) | (dst[nwl - 1] & ~m);
-    }
-    return;
-  }
   int64_t lo, hi;
   window(Op::erosion, side, lo, hi);
   if (lo < -(nl - 1)) lo = -(nl - 1);
