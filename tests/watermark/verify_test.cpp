@@ -19,20 +19,7 @@
 
 namespace {
 
-class Verify : public testing::Test {
- protected:
-  void SetUp() override {
-    setpreset('2');
-    debugmode = false;
-    mincoef = mintau = infinito;
-    sumcoef = sumtau = 0;
-    ncoef = ntau = 0;
-  }
-  void TearDown() override { remove(out.c_str()); }
-  // Not under scratchdir(): a death test's child removes those at its exit.
-  std::string out = testing::TempDir() + "verify_test_" + std::to_string(getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name();
-};
+class Verify : public VerifyTest {};
 
 // A registered page turned k quarter turns is found in try (4 - k) mod 4,
 // after the earlier tries fail, and every bit comes back.

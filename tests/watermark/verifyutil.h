@@ -16,6 +16,7 @@
 #include "tests/testutil.h"
 #include "watermark/isolpoints.h"
 #include "watermark/plan.h"
+#include "watermark/readbit.h"
 #include "watermark/profile.h"
 #include "watermark/settings.h"
 
@@ -183,6 +184,19 @@ inline void slotwithcoef(IMGFLT& G, const VETOR<PONTOI2>& perm, int s, double co
 // One end-to-end condition: sign the sample page of the preset, print and
 // scan it with the simulator, optionally through the library's JPEG writer
 // (quality 90), verify, and compare every bit with the payload.
+// Preset "2", silent, fresh read statistics; `out` names a scratch file.
+class VerifyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setpreset('2');
+    debugmode = false;
+    mincoef = mintau = infinito;
+    sumcoef = sumtau = 0;
+    ncoef = ntau = 0;
+  }
+  std::string out = scratchdir() + "/out";
+};
+
 struct E2ECASE {
   const char* name;
   char preset;                     // '2' (300-dpi page) or '4' (600-dpi page)

@@ -13,19 +13,7 @@
 
 namespace {
 
-class LaserVerify : public testing::Test {
- protected:
-  void SetUp() override {
-    setpreset('2');
-    debugmode = false;
-    mincoef = mintau = infinito;
-    sumcoef = sumtau = 0;
-    ncoef = ntau = 0;
-  }
-  void TearDown() override { remove(out.c_str()); }
-  std::string out = testing::TempDir() + "laser_verify_test_" + std::to_string(getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name();
-};
+class LaserVerify : public VerifyTest {};
 
 // Two dark dots 30 cells apart stay apart under the 27 x 27 closing, so both
 // drop out as isolated; 20 cells apart they close into one region.
