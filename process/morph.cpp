@@ -345,6 +345,26 @@ std::vector<Member> shtmembers(const IMGSHT& e, bool reflect) {
 
 inline BYTE clampbyte(int v) { return BYTE(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
+// Grey erosion (minimum of pixel - height) or dilation (maximum of pixel +
+// height, reflected element) with a structuring element of heights.
+template <bool Erosion>
+IMGGRY greyelement(IMGGRY a, const IMGSHT& e) {
+  const int start = Erosion ? 255 : 0;
+  a.fundo = BYTE(start);
+  const std::vector<Member> mem = shtmembers(e, !Erosion);
+  IMGGRY r(a.nl, a.nc);
+  for (int i = 0; i < r.nl && r.buf; i++)
+    for (int j = 0; j < r.nc; j++) {
+      int m = start;
+      for (const Member& o : mem) {
+        const int v = clampbyte(int(a(i + o.dl, j + o.dc)) + (Erosion ? -o.h : o.h));
+        if (Erosion ? v < m : v > m) m = v;
+      }
+      r.lin[i][j] = BYTE(m);
+    }
+  return r;
+}
+
 }  // namespace
 
 IMGBIN erode(IMGBIN a, int nl, int nc) { return rectbin<Erosion>(std::move(a), nl, nc); }
@@ -387,37 +407,8 @@ IMGBIN dilate(IMGBIN a, const IMGBIN& e) {
   return r;
 }
 
-IMGGRY erode(IMGGRY a, const IMGSHT& e) {
-  a.fundo = 255;
-  const std::vector<Member> mem = shtmembers(e, false);
-  IMGGRY r(a.nl, a.nc);
-  for (int i = 0; i < r.nl && r.buf; i++)
-    for (int j = 0; j < r.nc; j++) {
-      int m = 255;
-      for (const Member& o : mem) {
-        const int v = clampbyte(int(a(i + o.dl, j + o.dc)) - o.h);
-        if (v < m) m = v;
-      }
-      r.lin[i][j] = BYTE(m);
-    }
-  return r;
-}
-
-IMGGRY dilate(IMGGRY a, const IMGSHT& e) {
-  a.fundo = 0;
-  const std::vector<Member> mem = shtmembers(e, true);
-  IMGGRY r(a.nl, a.nc);
-  for (int i = 0; i < r.nl && r.buf; i++)
-    for (int j = 0; j < r.nc; j++) {
-      int m = 0;
-      for (const Member& o : mem) {
-        const int v = clampbyte(int(a(i + o.dl, j + o.dc)) + o.h);
-        if (v > m) m = v;
-      }
-      r.lin[i][j] = BYTE(m);
-    }
-  return r;
-}
+IMGGRY erode(IMGGRY a, const IMGSHT& e) { return greyelement<true>(std::move(a), e); }
+IMGGRY dilate(IMGGRY a, const IMGSHT& e) { return greyelement<false>(std::move(a), e); }
 
 IMGBIN hitmiss(const IMGBIN& a, const IMGGRY& t) {
   struct Cell {
