@@ -191,21 +191,11 @@ TEST_F(Verify, PointStageKeepsNearbyDots) {
 
 // Whole program on a clean marked page used as the scan, in debug mode.
 TEST(VerifyProgram, CleanPageDebugImagesAndOverlay) {
-  const std::string dir = scratchdir();
-  runshell("zcat '" + srcpath("samples/page300.pbm.gz") + "' > '" + dir + "/page.pbm'");
-  RunResult r = runprog("VornJet", {"s2s", "page.pbm", srcpath("samples/payload.vet"), "m.pbm"}, dir);
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = runprog("VornJet", {"v2d", "m.pbm", "out.vet"}, dir);
-  ASSERT_EQ(r.status, 0) << r.err;
-  VETORBIT want, got;
-  le(want, srcpath("samples/payload.vet"));
-  le(got, dir + "/out.vet");
-  EXPECT_TRUE(got == want);
+  RunResult r;
+  const std::string dir = debugverify("VornJet", r);
+  if (HasFailure()) return;
   EXPECT_NE(r.out.find("  v de autocorr (ul,ur,dl,dr)=n=4 ["), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nMenor coef-corr="), std::string::npos);
-  for (const char* f : {"_v01.bmp", "_v02.bmp", "_v04.bmp", "_v05.tga", "_v07.tga", "_v08.tga", "_v11.tga",
-                        "_v12.tga", "_v12b.tga", "_v13.tga", "_v14.tga", "_v15.tga", "_v16.tga"})
-    EXPECT_EQ(runshell("test -s '" + dir + "/" + f + "'"), 0) << f;
 
   // The overlay over H: every copy of every planned position marked, red on
   // a point, magenta off one; the rest as H (white, or black at a point).

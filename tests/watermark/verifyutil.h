@@ -260,3 +260,23 @@ inline void expecte2e(const std::string& prog, const std::string& model, const E
   EXPECT_TRUE(ok) << r.out;
   EXPECT_EQ(r.out.find("Cuidado"), std::string::npos) << r.out;
 }
+
+// Signs the 300-dpi sample with prog, verifies the clean marked page in debug
+// mode in a scratch folder, and checks the payload and every debug image.
+// Returns the folder; r holds what verify printed.
+inline std::string debugverify(const std::string& prog, RunResult& r) {
+  const std::string dir = scratchdir();
+  runshell("zcat '" + srcpath("samples/page300.pbm.gz") + "' > '" + dir + "/page.pbm'");
+  r = runprog(prog, {"s2s", "page.pbm", srcpath("samples/payload.vet"), "m.pbm"}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = runprog(prog, {"v2d", "m.pbm", "out.vet"}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  VETORBIT want, got;
+  le(want, srcpath("samples/payload.vet"));
+  le(got, dir + "/out.vet");
+  EXPECT_TRUE(got == want);
+  for (const char* f : {"_v01.bmp", "_v02.bmp", "_v04.bmp", "_v05.tga", "_v07.tga", "_v08.tga", "_v11.tga",
+                        "_v12.tga", "_v12b.tga", "_v13.tga", "_v14.tga", "_v15.tga", "_v16.tga"})
+    EXPECT_EQ(runshell("test -s '" + dir + "/" + f + "'"), 0) << f;
+  return dir;
+}

@@ -55,19 +55,9 @@ TEST_F(LaserVerify, HeaderCoefficientMinimumIs0_08) {
 // The same debug files as VornJet; the overlay's base is the smoothed bit
 // image ("_v14.tga") rather than the registered points ("_v15.tga").
 TEST(LaserVerifyProgram, OverlayOverTheBitImage) {
-  const std::string dir = scratchdir();
-  runshell("zcat '" + srcpath("samples/page300.pbm.gz") + "' > '" + dir + "/page.pbm'");
-  RunResult r = runprog("VornBeam", {"s2s", "page.pbm", srcpath("samples/payload.vet"), "m.pbm"}, dir);
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = runprog("VornBeam", {"v2d", "m.pbm", "out.vet"}, dir);
-  ASSERT_EQ(r.status, 0) << r.err;
-  VETORBIT want, got;
-  le(want, srcpath("samples/payload.vet"));
-  le(got, dir + "/out.vet");
-  EXPECT_TRUE(got == want);
-  for (const char* f : {"_v01.bmp", "_v02.bmp", "_v04.bmp", "_v05.tga", "_v07.tga", "_v08.tga", "_v11.tga",
-                        "_v12.tga", "_v12b.tga", "_v13.tga", "_v14.tga", "_v15.tga", "_v16.tga"})
-    EXPECT_EQ(runshell("test -s '" + dir + "/" + f + "'"), 0) << f;
+  RunResult r;
+  const std::string dir = debugverify("VornBeam", r);
+  if (HasFailure()) return;
   IMGCOR ov;
   LeArq(ov, dir + "/_v16.tga");
   IMGGRY b;
