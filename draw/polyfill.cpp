@@ -16,9 +16,10 @@ inline PONTOI2 unkey(uint64_t k) {
   return PONTOI2(int32_t(uint32_t(k >> 32) ^ 0x80000000u), int32_t(uint32_t(k) ^ 0x80000000u));
 }
 
-// The crossings of one edge: f(row, column) per counted row.
+// The crossings of one edge: f(row, column) for each counted row within
+// rows rlo..rhi. Returns the number of counted rows, in range or not.
 template <class F>
-void crossrule(I64 l1, I64 c1, bool f1, I64 l2, I64 c2, bool f2, F f) {
+I64 crossrule(I64 l1, I64 c1, bool f1, I64 l2, I64 c2, bool f2, I64 rlo, I64 rhi, F f) {
   if (l2 < l1) {
     std::swap(l1, l2);
     std::swap(c1, c2);
@@ -26,29 +27,30 @@ void crossrule(I64 l1, I64 c1, bool f1, I64 l2, I64 c2, bool f2, F f) {
   }
   const I64 D = l2 - l1;
   if (D == 0) {
-    if (f1 && f2) f(l1, c1);
-    return;
+    if (!(f1 && f2)) return 0;
+    if (l1 >= rlo && l1 <= rhi) f(l1, c1);
+    return 1;
   }
+  const I64 first = f1 ? l1 : l1 + 1, last = f2 ? l2 : l2 - 1;
+  if (first > last) return 0;
   const I64 d = c2 >= c1 ? c2 - c1 : c1 - c2, s = c2 > c1 ? 1 : (c2 < c1 ? -1 : 0);
-  I64 c = c1, e = 0;
-  auto step = [&] {
-    e += 2 * d;
-    if (e >= D) {
-      const I64 t = (e - D) / (2 * D) + 1;
-      c += s * t;
-      e -= 2 * D * t;
+  const I64 a = std::max(first, rlo), b = std::min(last, rhi);
+  if (a <= b) {
+    // Column and error at row a, as the incremental rule leaves them.
+    const __int128 t = __int128(2) * (a - l1) * d;
+    const I64 q = I64((t + D) / (__int128(2) * D));
+    I64 e = I64(t - __int128(2) * D * q), c = c1 + s * q;
+    for (I64 l = a; l <= b; l++) {
+      f(l, c);
+      e += 2 * d;
+      if (e >= D) {
+        const I64 k = (e - D) / (2 * D) + 1;
+        c += s * k;
+        e -= 2 * D * k;
+      }
     }
-  };
-  I64 l = l1;
-  if (!f1) {
-    step();
-    l++;
   }
-  const I64 last = f2 ? l2 : l2 - 1;
-  for (; l <= last; l++) {
-    f(l, c);
-    step();
-  }
+  return last - first + 1;
 }
 
 template <class T>
@@ -60,31 +62,38 @@ void reserve(std::vector<T>& v, size_t n) {
   }
 }
 
-// Crossings of the whole polygon as sorted keys, with the odd-count check.
-std::vector<uint64_t> polycross(const VETOR<PONTOI2>& p) {
+// Crossings of the whole polygon within rows rlo..rhi as sorted keys, with
+// the odd-count check over all rows; `all` tells whether every crossing lies
+// in the range.
+std::vector<uint64_t> polycross(const VETOR<PONTOI2>& p, I64 rlo, I64 rhi, bool& all) {
   std::vector<uint64_t> k;
+  all = true;
   const int n = p.n();
   if (n == 0) return k;
   const VETORBIT fl = polyflags(p);
   size_t rows = 0;
   for (int i = 0; i < n; i++) {
     const I64 dl = I64(p.v[(i + 1) % n].l) - p.v[i].l;
-    rows += size_t(dl < 0 ? -dl : dl) + 1;
+    rows += size_t(std::min(dl < 0 ? -dl : dl, rhi - rlo)) + 1;
   }
   reserve(k, rows);
+  I64 total = 0;
   for (int i = 0; i < n; i++) {
     const PONTOI2 a = p.v[i], b = p.v[(i + 1) % n];
     if (a.l == b.l) continue;  // a horizontal edge's flag is clear: nothing
-    crossrule(a.l, a.c, fl(i), b.l, b.c, false, [&](I64 l, I64 c) { k.push_back(key(l, c)); });
+    total += crossrule(a.l, a.c, fl(i), b.l, b.c, false, rlo, rhi, [&](I64 l, I64 c) { k.push_back(key(l, c)); });
   }
-  if (k.size() % 2) fatalError("Erro: priority_queue tem numero impar de elementos", "");
+  all = total == I64(k.size());
+  if (total % 2) fatalError("Erro: priority_queue tem numero impar de elementos", "");
   std::sort(k.begin(), k.end());
   return k;
 }
 
 template <class I>
 void fillpoly_(I& a, const VETOR<PONTOI2>& p, typename Ops<I>::V v) {
-  const std::vector<uint64_t> k = polycross(p);
+  bool all;
+  const std::vector<uint64_t> k = polycross(p, 0, Ops<I>::rows(a) - 1, all);
+  if (!all) Ops<I>::outside(a, v);  // spans on rows outside the image
   for (size_t i = 0; i < k.size(); i += 2) {
     const PONTOI2 p1 = unkey(k[i]), p2 = unkey(k[i + 1]);
     if (p1.l != p2.l) fatalError("Erro: p1.l()!=p2.l()", "");
@@ -114,7 +123,7 @@ VETORBIT polyflags(VETOR<PONTOI2> p) {
 }
 
 void edgecross(int l1, int c1, bool f1, int l2, int c2, bool f2, FILAPONTOI2& q) {
-  crossrule(l1, c1, f1, l2, c2, f2, [&](I64 l, I64 c) { q.push(PONTOI2(int32_t(l), int32_t(c))); });
+  crossrule(l1, c1, f1, l2, c2, f2, INT32_MIN, INT32_MAX, [&](I64 l, I64 c) { q.push(PONTOI2(int32_t(l), int32_t(c))); });
 }
 
 void edgeline(int l1, int c1, int l2, int c2, FILAPONTOI2& q) {
@@ -130,7 +139,8 @@ void fillpoly(IMGGRY& a, VETOR<PONTOI2> p, BYTE v) { fillpoly_(a, p, v); }
 void fillpoly(IMGCOR& a, VETOR<PONTOI2> p, COR v) { fillpoly_(a, p, v); }
 
 VETOR<PONTOI2> polypixels(VETOR<PONTOI2> p) {
-  std::vector<uint64_t> k = polycross(p);
+  bool all;
+  std::vector<uint64_t> k = polycross(p, INT32_MIN, INT32_MAX, all);
   const int n = p.n();
   for (int i = 0; i < n; i++) {
     const PONTOI2 a1 = p.v[i], a2 = p.v[(i + 1) % n];
