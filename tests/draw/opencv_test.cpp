@@ -1,0 +1,114 @@
+// Cross-checks with OpenCV: cv::line gives the rule's pixels on every line
+// without a half-way tie; cv::fillPoly equals the fill on axis-aligned
+// polygons. The reference program is built from tests/draw/cvref.cpp.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "draw/pens.h"
+#include "draw/polyfill.h"
+#include "tests/draw/drawtest.h"
+#include "tests/testutil.h"
+
+namespace {
+
+// Runs the OpenCV reference on the commands; empty when it cannot be built.
+// The program is built once into the build folder (renamed into place, so
+// that test processes running side by side never see half a file).
+std::vector<std::string> opencv(const std::string& cmds) {
+  const std::string dir = scratchdir(), prog = binpath("draw_cvref"), src = srcpath("tests/draw/cvref.cpp");
+  if (runshell("test '" + prog + "' -nt '" + src + "'") != 0) {
+    if (runshell("pkg-config --exists opencv4") != 0) return {};
+    if (runshell("c++ -O1 -std=c++17 '" + src + "' -o '" + dir + "/cvref' $(pkg-config --cflags --libs opencv4) " +
+                 "2>/dev/null && mv -f '" + dir + "/cvref' '" + prog + "'") != 0)
+      return {};
+  }
+  std::vector<std::string> out;
+  writefile(dir + "/in.txt", cmds);
+  if (runshell("'" + prog + "' < '" + dir + "/in.txt' > '" + dir + "/out.txt'") != 0) return out;
+  std::istringstream in(readfile(dir + "/out.txt"));
+  std::string s;
+  while (in >> s) out.push_back(s);
+  return out;
+}
+
+PIXSET canvas(const std::string& s) {
+  PIXSET r;
+  for (size_t i = 0; i < s.size(); i++)
+    if (s[i] == '1') r.insert({int64_t(i / 64), int64_t(i % 64)});
+  return r;
+}
+
+// Whether some pixel of the line lies exactly half-way between two.
+bool hastie(int l1, int c1, int l2, int c2) {
+  int64_t D = std::llabs(c2 - c1), d = std::llabs(l2 - l1);
+  if (D < d) std::swap(D, d);
+  for (int64_t k = 1; k < D; k++)
+    if ((2 * k * d) % (2 * D) == D) return true;
+  return false;
+}
+
+TEST(OpenCV, LinesWithoutTiesAgree) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<int> u(0, 63);
+  std::vector<std::vector<int>> lines;
+  std::ostringstream cmds;
+  while (lines.size() < 1500) {
+    const int l1 = u(rng), c1 = u(rng), l2 = u(rng), c2 = u(rng);
+    if (hastie(l1, c1, l2, c2)) continue;
+    lines.push_back({l1, c1, l2, c2});
+    cmds << "L " << l1 << " " << c1 << " " << l2 << " " << c2 << "\n";
+  }
+  const std::vector<std::string> ref = opencv(cmds.str());
+  if (ref.empty()) GTEST_SKIP() << "OpenCV development files not found";
+  ASSERT_EQ(ref.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); i++) {
+    const auto& v = lines[i];
+    IMGGRY g(64, 64, 0);
+    line(g, v[0], v[1], v[2], v[3], 255, 1);
+    ASSERT_EQ(pixelsof(g), canvas(ref[i])) << v[0] << "," << v[1] << " " << v[2] << "," << v[3];
+  }
+}
+
+TEST(OpenCV, AxisAlignedPolygonsAgree) {
+  std::mt19937 rng(22);
+  std::vector<std::vector<PONTOI2>> polys;
+  std::ostringstream cmds;
+  for (int t = 0; t < 200; t++) {
+    // A rectilinear polygon: a histogram over a base row, possibly flipped.
+    const int m = 1 + int(rng() % 6);
+    std::vector<int> xs, tops;
+    int x = int(rng() % 5);
+    for (int i = 0; i <= m; i++, x += 1 + int(rng() % 9)) xs.push_back(x);
+    for (int i = 0; i < m; i++) tops.push_back(int(rng() % 50));
+    std::vector<PONTOI2> v = {{55, xs[0]}};
+    for (int i = 0; i < m; i++) {
+      v.push_back({tops[size_t(i)], xs[size_t(i)]});
+      v.push_back({tops[size_t(i)], xs[size_t(i) + 1]});
+    }
+    v.push_back({55, xs[size_t(m)]});
+    if (rng() % 2)
+      for (auto& p : v) p.l = 60 - p.l;
+    if (rng() % 2)
+      for (auto& p : v) std::swap(p.l, p.c);
+    polys.push_back(v);
+    cmds << "P " << v.size();
+    for (auto& p : v) cmds << " " << p.l << " " << p.c;
+    cmds << "\n";
+  }
+  const std::vector<std::string> ref = opencv(cmds.str());
+  if (ref.empty()) GTEST_SKIP() << "OpenCV development files not found";
+  ASSERT_EQ(ref.size(), polys.size());
+  for (size_t i = 0; i < polys.size(); i++) {
+    VETOR<PONTOI2> p(int(polys[i].size()));
+    for (size_t k = 0; k < polys[i].size(); k++) p(int(k)) = polys[i][k];
+    IMGGRY g(64, 64, 0);
+    fillpoly(g, p, 255);
+    ASSERT_EQ(pixelsof(g), canvas(ref[i])) << i;
+  }
+}
+
+}  // namespace
