@@ -62,12 +62,10 @@ void reserve(std::vector<T>& v, size_t n) {
   }
 }
 
-// Crossings of the whole polygon within rows rlo..rhi as sorted keys, with
-// the odd-count check over all rows; `all` tells whether every crossing lies
-// in the range.
-std::vector<uint64_t> polycross(const VETOR<PONTOI2>& p, I64 rlo, I64 rhi, bool& all) {
+// Crossings of the whole polygon as sorted keys, with the odd-count check.
+std::vector<uint64_t> polycross(const VETOR<PONTOI2>& p) {
+  const I64 rlo = INT32_MIN, rhi = INT32_MAX;
   std::vector<uint64_t> k;
-  all = true;
   const int n = p.n();
   if (n == 0) return k;
   const VETORBIT fl = polyflags(p);
@@ -83,23 +81,75 @@ std::vector<uint64_t> polycross(const VETOR<PONTOI2>& p, I64 rlo, I64 rhi, bool&
     if (a.l == b.l) continue;  // a horizontal edge's flag is clear: nothing
     total += crossrule(a.l, a.c, fl(i), b.l, b.c, false, rlo, rhi, [&](I64 l, I64 c) { k.push_back(key(l, c)); });
   }
-  all = total == I64(k.size());
   if (total % 2) fatalError("Erro: priority_queue tem numero impar de elementos", "");
   std::sort(k.begin(), k.end());
   return k;
 }
 
+// Fill: the crossings of rows 0..nl-1 bucketed by row (counted first, then
+// placed), each row's few columns sorted, spans between pairs; the parity
+// check counts the rows outside the image too.
 template <class I>
 void fillpoly_(I& a, const VETOR<PONTOI2>& p, typename Ops<I>::V v) {
-  bool all;
-  const std::vector<uint64_t> k = polycross(p, 0, Ops<I>::rows(a) - 1, all);
-  if (!all) Ops<I>::outside(a, v);  // spans on rows outside the image
-  for (size_t i = 0; i < k.size(); i += 2) {
-    const PONTOI2 p1 = unkey(k[i]), p2 = unkey(k[i + 1]);
-    if (p1.l != p2.l) fatalError("Erro: p1.l()!=p2.l()", "");
-    hline(a, p1.l, p1.c, p2.c, v);
-  }
   const int n = p.n();
+  if (n == 0) return;
+  const VETORBIT fl = polyflags(p);
+  I64 pmin = p.v[0].l, pmax = p.v[0].l;
+  for (int i = 1; i < n; i++) {
+    pmin = std::min<I64>(pmin, p.v[i].l);
+    pmax = std::max<I64>(pmax, p.v[i].l);
+  }
+  const I64 r0 = std::max<I64>(pmin, 0), r1 = std::min<I64>(pmax, Ops<I>::rows(a) - 1);
+  const size_t nr = r0 <= r1 ? size_t(r1 - r0 + 1) : 0;
+  std::vector<int32_t> start;
+  reserve(start, nr + 1);
+  start.assign(nr + 1, 0);
+  // Counted rows of each edge: the top row when its flag is set, never the
+  // bottom row (edge i gives p(i) its flag and p(i+1) none).
+  I64 total = 0;
+  for (int i = 0; i < n; i++) {
+    const PONTOI2 e1 = p.v[i], e2 = p.v[(i + 1) % n];
+    if (e1.l == e2.l) continue;
+    const bool down = e2.l > e1.l;
+    const I64 first = down ? (fl(i) ? e1.l : I64(e1.l) + 1) : I64(e2.l) + 1;
+    const I64 last = down ? I64(e2.l) - 1 : (fl(i) ? e1.l : I64(e1.l) - 1);
+    if (first > last) continue;
+    total += last - first + 1;
+    const I64 x = std::max(first, r0), y = std::min(last, r1);
+    if (x > y) continue;
+    start[size_t(x - r0)]++;
+    start[size_t(y - r0 + 1)]--;
+  }
+  if (total % 2) fatalError("Erro: priority_queue tem numero impar de elementos", "");
+  // Counts, then the offset of each row's first crossing.
+  int32_t run = 0, off = 0;
+  for (size_t r = 0; r < nr; r++) {
+    run += start[r];
+    start[r] = off;
+    off += run;
+  }
+  if (nr) start[nr] = off;
+  if (total != off) Ops<I>::outside(a, v);  // spans on rows outside the image
+  std::vector<int32_t> cols, pos(start);
+  reserve(cols, size_t(off));
+  cols.resize(size_t(off));
+  for (int i = 0; i < n; i++) {
+    const PONTOI2 e1 = p.v[i], e2 = p.v[(i + 1) % n];
+    if (e1.l == e2.l) continue;
+    crossrule(e1.l, e1.c, fl(i), e2.l, e2.c, false, r0, r1,
+              [&](I64 l, I64 c) { cols[size_t(pos[size_t(l - r0)]++)] = int32_t(c); });
+  }
+  for (size_t r = 0; r < nr; r++) {
+    int32_t* c = cols.data() + start[r];
+    const int32_t k = start[r + 1] - start[r];
+    if (k % 2) fatalError("Erro: p1.l()!=p2.l()", "");
+    if (k == 2) {
+      if (c[1] < c[0]) std::swap(c[0], c[1]);
+    } else if (k > 2) {
+      std::sort(c, c + k);
+    }
+    for (int32_t j = 0; j < k; j += 2) hline(a, r0 + I64(r), c[j], c[j + 1], v);
+  }
   for (int i = 0; i < n; i++) {
     const PONTOI2 a1 = p.v[i], a2 = p.v[(i + 1) % n];
     line1(a, a1.l, a1.c, a2.l, a2.c, v);
@@ -139,8 +189,7 @@ void fillpoly(IMGGRY& a, VETOR<PONTOI2> p, BYTE v) { fillpoly_(a, p, v); }
 void fillpoly(IMGCOR& a, VETOR<PONTOI2> p, COR v) { fillpoly_(a, p, v); }
 
 VETOR<PONTOI2> polypixels(VETOR<PONTOI2> p) {
-  bool all;
-  std::vector<uint64_t> k = polycross(p, INT32_MIN, INT32_MAX, all);
+  std::vector<uint64_t> k = polycross(p);
   const int n = p.n();
   for (int i = 0; i < n; i++) {
     const PONTOI2 a1 = p.v[i], a2 = p.v[(i + 1) % n];
