@@ -7,6 +7,7 @@
 // int32 coordinates cannot overflow.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include "image/image.h"
 
@@ -44,28 +45,20 @@ struct Ops<IMGBIN> {
   }
 };
 
-template <>
-struct Ops<IMGGRY> {
-  typedef BYTE V;
-  static I64 rows(const IMGGRY& a) { return a.nl; }
-  static I64 cols(const IMGGRY& a) { return a.nc; }
-  static void set(IMGGRY& a, I64 l, I64 c, V v) { a.lin[l][c] = v; }
-  static void outside(IMGGRY& a, V v) { a.fundo = v; }
-  static void span(IMGGRY& a, I64 l, I64 c1, I64 c2, V v) { memset(a.lin[l] + c1, v, size_t(c2 - c1 + 1)); }
+// IMGGRY and IMGCOR: one element per pixel.
+template <class I>
+struct PlainOps {
+  typedef typename I::PIXEL V;
+  static I64 rows(const I& a) { return a.nl; }
+  static I64 cols(const I& a) { return a.nc; }
+  static void set(I& a, I64 l, I64 c, V v) { a.lin[l][c] = v; }
+  static void outside(I& a, V v) { a.fundo = v; }
+  static void span(I& a, I64 l, I64 c1, I64 c2, V v) { std::fill(a.lin[l] + c1, a.lin[l] + c2 + 1, v); }
 };
-
 template <>
-struct Ops<IMGCOR> {
-  typedef COR V;
-  static I64 rows(const IMGCOR& a) { return a.nl; }
-  static I64 cols(const IMGCOR& a) { return a.nc; }
-  static void set(IMGCOR& a, I64 l, I64 c, V v) { a.lin[l][c] = v; }
-  static void outside(IMGCOR& a, V v) { a.fundo = v; }
-  static void span(IMGCOR& a, I64 l, I64 c1, I64 c2, V v) {
-    COR* p = a.lin[l];
-    for (I64 c = c1; c <= c2; c++) p[c] = v;
-  }
-};
+struct Ops<IMGGRY> : PlainOps<IMGGRY> {};
+template <>
+struct Ops<IMGCOR> : PlainOps<IMGCOR> {};
 
 // 4:2:0 pixel: Y into the luma sample, Cb and Cr into the two chroma samples.
 template <>
