@@ -1,4 +1,4 @@
-// Cross-checks with OpenCV: cv::line gives the rule's pixels on every line
+// Cross-checks with OpenCV and netpbm: cv::line and ppmdraw give gives the rule's pixels on every line
 // without a half-way tie; cv::fillPoly equals the fill on axis-aligned
 // polygons. The reference program is built from tests/draw/cvref.cpp.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "draw/pens.h"
 #include "draw/polyfill.h"
+#include "image/formats/dispatch.h"
 #include "tests/draw/drawtest.h"
 #include "tests/testutil.h"
 
@@ -51,7 +52,7 @@ bool hastie(int l1, int c1, int l2, int c2) {
   return false;
 }
 
-TEST(OpenCV, LinesWithoutTiesAgree) {
+TEST(DrawPeers, LinesWithoutTiesAgree) {
   std::mt19937 rng(21);
   std::uniform_int_distribution<int> u(0, 63);
   std::vector<std::vector<int>> lines;
@@ -73,7 +74,40 @@ TEST(OpenCV, LinesWithoutTiesAgree) {
   }
 }
 
-TEST(OpenCV, AxisAlignedPolygonsAgree) {
+// netpbm's ppmdraw agrees too: 200 lines, each in its own 64-row band of
+// one tall canvas (the rule does not change under translation).
+TEST(DrawPeers, NetpbmLinesWithoutTiesAgree) {
+  if (runshell("command -v ppmdraw ppmmake ppmtopgm >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs netpbm";
+  std::mt19937 rng(23);
+  std::uniform_int_distribution<int> u(0, 63);
+  const int nlines = 200;
+  std::vector<std::vector<int>> lines;
+  std::ostringstream script;
+  script << "setcolor black;";
+  while (int(lines.size()) < nlines) {
+    const int l1 = u(rng), c1 = u(rng), l2 = u(rng), c2 = u(rng);
+    if (hastie(l1, c1, l2, c2)) continue;
+    const int b = 64 * int(lines.size());
+    lines.push_back({l1, c1, l2, c2});
+    script << " line " << c1 << " " << b + l1 << " " << c2 << " " << b + l2 << ";";
+  }
+  const std::string d = scratchdir();
+  writefile(d + "/s.txt", script.str());
+  ASSERT_EQ(runshell("ppmmake white 64 " + std::to_string(64 * nlines) + " | ppmdraw -scriptfile " + d +
+                     "/s.txt | ppmtopgm > " + d + "/l.pgm"),
+            0);
+  IMGGRY ref;
+  LeArq(ref, d + "/l.pgm");
+  ASSERT_EQ(ref.nl, 64 * nlines);
+  IMGGRY g(64 * nlines, 64, 255);
+  for (int i = 0; i < nlines; i++) {
+    const auto& v = lines[size_t(i)];
+    line(g, 64 * i + v[0], v[1], 64 * i + v[2], v[3], 0, 1);
+  }
+  EXPECT_EQ(pixelsof(g, 0), pixelsof(ref, 0));
+}
+
+TEST(DrawPeers, AxisAlignedPolygonsAgree) {
   std::mt19937 rng(22);
   std::vector<std::vector<PONTOI2>> polys;
   std::ostringstream cmds;
