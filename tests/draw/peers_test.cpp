@@ -1,6 +1,6 @@
-// Cross-checks with OpenCV and netpbm: cv::line and ppmdraw give gives the rule's pixels on every line
-// without a half-way tie; cv::fillPoly equals the fill on axis-aligned
-// polygons. The reference program is built from tests/draw/cvref.cpp.
+// Cross-checks with OpenCV and netpbm: cv::line and ppmdraw give the rule's
+// pixels on every line without a half-way tie; cv::fillPoly equals the fill
+// on axis-aligned polygons. The reference program is built from tests/draw/cvref.cpp.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -52,7 +52,7 @@ bool hastie(int l1, int c1, int l2, int c2) {
   return false;
 }
 
-TEST(DrawPeers, LinesWithoutTiesAgree) {
+TEST(DrawPeers, OpenCVLinesWithoutTiesAgree) {
   std::mt19937 rng(21);
   std::uniform_int_distribution<int> u(0, 63);
   std::vector<std::vector<int>> lines;
@@ -107,7 +107,7 @@ TEST(DrawPeers, NetpbmLinesWithoutTiesAgree) {
   EXPECT_EQ(pixelsof(g, 0), pixelsof(ref, 0));
 }
 
-TEST(DrawPeers, AxisAlignedPolygonsAgree) {
+TEST(DrawPeers, OpenCVAxisAlignedPolygonsAgree) {
   std::mt19937 rng(22);
   std::vector<std::vector<PONTOI2>> polys;
   std::ostringstream cmds;
