@@ -145,4 +145,47 @@ TEST(DrawPeers, OpenCVAxisAlignedPolygonsAgree) {
   }
 }
 
+// Elsewhere the two fills differ only next to the outline.
+TEST(DrawPeers, OpenCVPolygonsDifferOnlyNextToTheOutline) {
+  std::mt19937 rng(24);
+  std::uniform_int_distribution<int> u(2, 61);
+  std::vector<std::vector<PONTOI2>> polys;
+  std::ostringstream cmds;
+  for (int t = 0; t < 300; t++) {
+    std::vector<PONTOI2> v(3 + rng() % 8);
+    for (auto& p : v) p = PONTOI2(u(rng), u(rng));
+    polys.push_back(v);
+    cmds << "P " << v.size();
+    for (auto& p : v) cmds << " " << p.l << " " << p.c;
+    cmds << "\n";
+  }
+  const std::vector<std::string> ref = opencv(cmds.str());
+  if (ref.empty()) GTEST_SKIP() << "OpenCV development files not found";
+  ASSERT_EQ(ref.size(), polys.size());
+  int same = 0;
+  for (size_t i = 0; i < polys.size(); i++) {
+    const auto& v = polys[i];
+    VETOR<PONTOI2> p(int(v.size()));
+    PIXSET outline;
+    for (size_t k = 0; k < v.size(); k++) {
+      p(int(k)) = v[k];
+      const PONTOI2 b = v[(k + 1) % v.size()];
+      for (auto& q : refline(v[k].l, v[k].c, b.l, b.c)) outline.insert(q);
+    }
+    IMGGRY g(64, 64, 0);
+    fillpoly(g, p, 255);
+    const PIXSET ours = pixelsof(g), theirs = canvas(ref[i]);
+    same += ours == theirs;
+    for (const PIXSET* a : {&ours, &theirs})
+      for (auto& q : *a) {
+        if ((a == &ours ? theirs : ours).count(q)) continue;
+        bool near = false;
+        for (int dl = -1; dl <= 1 && !near; dl++)
+          for (int dc = -1; dc <= 1 && !near; dc++) near = outline.count({q.first + dl, q.second + dc}) > 0;
+        ASSERT_TRUE(near) << i << ": " << q.first << "," << q.second;
+      }
+  }
+  EXPECT_GT(same, 0);
+}
+
 }  // namespace
