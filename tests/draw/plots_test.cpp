@@ -94,6 +94,22 @@ TEST(Plots, BadTickSpacingDrawsNoTicks) {
   }
 }
 
+// Rows and columns from NaN or huge values go through the saturating
+// conversion: row 0 for NaN, the int32 bounds beyond (drawn into fundo).
+TEST(Plots, NaNAndHugeValuesAreSaturated) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const VETOR<double> v(4, 0.0, nan, 1e300, 1.0);
+  IMGBIN a(10, 10, true);
+  plot(v, a, false, true, 0, 1, infinito);
+  EXPECT_FALSE(a(0, 3));  // NaN: row satint(8 - NaN) = 0, column 3 -> marker around (0, 3)
+  IMGCOR c = plot(v, 6, '.', COR(1, 1, 1));
+  EXPECT_EQ(c(0, 1), COR(1, 1, 1));
+  EXPECT_EQ(c(5, 0), COR(1, 1, 1));
+  // f = 5 / 2e300: rows 2, 0 and 5.
+  IMGBIN s = plot(VETOR<double>(3, 0.0, 1e300, -1e300), 6, '-');
+  EXPECT_EQ(blackof(s), (PIXSET{{2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}));
+}
+
 TEST(Plots, Profiles) {
   IMGGRY g(3, 4, 0);
   g(1, 0) = 255;
