@@ -40,13 +40,15 @@ I64 crossrule(I64 l1, I64 c1, bool f1, I64 l2, I64 c2, bool f2, I64 rlo, I64 rhi
     const __int128 t = __int128(2) * (a - l1) * d;
     const I64 q = I64((t + D) / (__int128(2) * D));
     I64 e = I64(t - __int128(2) * D * q), c = c1 + s * q;
+    // Per row 2d = qd 2D + rd: qd whole steps, and one more when e + rd >= D.
+    const I64 qd = (2 * d) / (2 * D), rd = (2 * d) % (2 * D), sq = s * qd;
     for (I64 l = a; l <= b; l++) {
       f(l, c);
-      e += 2 * d;
+      c += sq;
+      e += rd;
       if (e >= D) {
-        const I64 k = (e - D) / (2 * D) + 1;
-        c += s * k;
-        e -= 2 * D * k;
+        c += s;
+        e -= 2 * D;
       }
     }
   }
