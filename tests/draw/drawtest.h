@@ -1,8 +1,12 @@
 // Helpers shared by the drawing tests.
 #pragma once
 #include <cstdint>
+#include <random>
 #include <set>
 #include <utility>
+#include <vector>
+#include "core/ponto.h"
+#include "core/vetor.h"
 #include "image/image.h"
 
 typedef std::set<std::pair<int64_t, int64_t>> PIXSET;
@@ -53,4 +57,29 @@ inline PIXSET refline(int64_t l1, int64_t c1, int64_t l2, int64_t c2) {
       s.insert({M1 + k, m});
   }
   return s;
+}
+
+inline VETOR<PONTOI2> tovetor(const std::vector<PONTOI2>& v) {
+  VETOR<PONTOI2> p(int(v.size()));
+  for (size_t i = 0; i < v.size(); i++) p(int(i)) = v[i];
+  return p;
+}
+
+// A rectilinear polygon: a histogram of 1 to 6 bars standing on row `base`,
+// bar i over columns xs[i] .. xs[i+1] from row tops[i] (below `maxtop`) down.
+inline std::vector<PONTOI2> histogram(std::mt19937& rng, int base, int maxtop, std::vector<int>& xs,
+                                      std::vector<int>& tops) {
+  const int m = 1 + int(rng() % 6);
+  xs.clear();
+  tops.clear();
+  int x = int(rng() % 5);
+  for (int i = 0; i <= m; i++, x += 1 + int(rng() % 8)) xs.push_back(x);
+  for (int i = 0; i < m; i++) tops.push_back(int(rng() % unsigned(maxtop)));
+  std::vector<PONTOI2> v = {{base, xs[0]}};
+  for (int i = 0; i < m; i++) {
+    v.push_back({tops[size_t(i)], xs[size_t(i)]});
+    v.push_back({tops[size_t(i)], xs[size_t(i) + 1]});
+  }
+  v.push_back({base, xs[size_t(m)]});
+  return v;
 }

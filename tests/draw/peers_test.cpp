@@ -36,6 +36,13 @@ std::vector<std::string> opencv(const std::string& cmds) {
   return out;
 }
 
+// The command that fills the polygon v.
+void polycmd(std::ostringstream& cmds, const std::vector<PONTOI2>& v) {
+  cmds << "P " << v.size();
+  for (auto& p : v) cmds << " " << p.l << " " << p.c;
+  cmds << "\n";
+}
+
 PIXSET canvas(const std::string& s) {
   PIXSET r;
   for (size_t i = 0; i < s.size(); i++)
@@ -112,35 +119,21 @@ TEST(DrawPeers, OpenCVAxisAlignedPolygonsAgree) {
   std::vector<std::vector<PONTOI2>> polys;
   std::ostringstream cmds;
   for (int t = 0; t < 200; t++) {
-    // A rectilinear polygon: a histogram over a base row, possibly flipped.
-    const int m = 1 + int(rng() % 6);
     std::vector<int> xs, tops;
-    int x = int(rng() % 5);
-    for (int i = 0; i <= m; i++, x += 1 + int(rng() % 9)) xs.push_back(x);
-    for (int i = 0; i < m; i++) tops.push_back(int(rng() % 50));
-    std::vector<PONTOI2> v = {{55, xs[0]}};
-    for (int i = 0; i < m; i++) {
-      v.push_back({tops[size_t(i)], xs[size_t(i)]});
-      v.push_back({tops[size_t(i)], xs[size_t(i) + 1]});
-    }
-    v.push_back({55, xs[size_t(m)]});
+    std::vector<PONTOI2> v = histogram(rng, 55, 50, xs, tops);  // possibly flipped and turned
     if (rng() % 2)
       for (auto& p : v) p.l = 60 - p.l;
     if (rng() % 2)
       for (auto& p : v) std::swap(p.l, p.c);
     polys.push_back(v);
-    cmds << "P " << v.size();
-    for (auto& p : v) cmds << " " << p.l << " " << p.c;
-    cmds << "\n";
+    polycmd(cmds, v);
   }
   const std::vector<std::string> ref = opencv(cmds.str());
   if (ref.empty()) GTEST_SKIP() << "OpenCV development files not found";
   ASSERT_EQ(ref.size(), polys.size());
   for (size_t i = 0; i < polys.size(); i++) {
-    VETOR<PONTOI2> p(int(polys[i].size()));
-    for (size_t k = 0; k < polys[i].size(); k++) p(int(k)) = polys[i][k];
     IMGGRY g(64, 64, 0);
-    fillpoly(g, p, 255);
+    fillpoly(g, tovetor(polys[i]), 255);
     ASSERT_EQ(pixelsof(g), canvas(ref[i])) << i;
   }
 }
@@ -155,9 +148,7 @@ TEST(DrawPeers, OpenCVPolygonsDifferOnlyNextToTheOutline) {
     std::vector<PONTOI2> v(3 + rng() % 8);
     for (auto& p : v) p = PONTOI2(u(rng), u(rng));
     polys.push_back(v);
-    cmds << "P " << v.size();
-    for (auto& p : v) cmds << " " << p.l << " " << p.c;
-    cmds << "\n";
+    polycmd(cmds, v);
   }
   const std::vector<std::string> ref = opencv(cmds.str());
   if (ref.empty()) GTEST_SKIP() << "OpenCV development files not found";
@@ -165,15 +156,13 @@ TEST(DrawPeers, OpenCVPolygonsDifferOnlyNextToTheOutline) {
   int same = 0;
   for (size_t i = 0; i < polys.size(); i++) {
     const auto& v = polys[i];
-    VETOR<PONTOI2> p(int(v.size()));
     PIXSET outline;
     for (size_t k = 0; k < v.size(); k++) {
-      p(int(k)) = v[k];
       const PONTOI2 b = v[(k + 1) % v.size()];
       for (auto& q : refline(v[k].l, v[k].c, b.l, b.c)) outline.insert(q);
     }
     IMGGRY g(64, 64, 0);
-    fillpoly(g, p, 255);
+    fillpoly(g, tovetor(v), 255);
     const PIXSET ours = pixelsof(g), theirs = canvas(ref[i]);
     same += ours == theirs;
     for (const PIXSET* a : {&ours, &theirs})

@@ -11,12 +11,6 @@
 
 namespace {
 
-VETOR<PONTOI2> poly(const std::vector<PONTOI2>& v) {
-  VETOR<PONTOI2> p(int(v.size()));
-  for (size_t i = 0; i < v.size(); i++) p(int(i)) = v[i];
-  return p;
-}
-
 // Plain reference: flags by the vertex rule, crossings from the closed form
 // per row, spans between crossing pairs, then the outline.
 PIXSET reffill(const std::vector<PONTOI2>& p) {
@@ -69,7 +63,7 @@ PIXSET runsexpanded(const VETOR<PONTOI2>& r) {
 
 // Fills in the three classes and the runs agree with the expected pixels.
 void checkall(const std::vector<PONTOI2>& v, const PIXSET& want, int nl = 60, int nc = 60) {
-  const VETOR<PONTOI2> p = poly(v);
+  const VETOR<PONTOI2> p = tovetor(v);
   IMGGRY g(nl, nc, 0);
   fillpoly(g, p, 255);
   ASSERT_EQ(pixelsof(g), inside(want, nl, nc));
@@ -91,7 +85,7 @@ TEST(Polyfill, TriangleOfTheRule) {
   EXPECT_EQ(want.size(), 63u);
   checkall(t, want);
   // The crossings of its edges, as the fill gathers them.
-  const VETORBIT f = polyflags(poly(t));
+  const VETORBIT f = polyflags(tovetor(t));
   FILAPONTOI2 q;
   for (int i = 0; i < 3; i++) edgecross(t[i].l, t[i].c, f(i), t[(i + 1) % 3].l, t[(i + 1) % 3].c, false, q);
   const int want_q[][2] = {{1, 4}, {1, 6}, {2, 4}, {2, 6}, {3, 3}, {3, 7}, {4, 3}, {4, 8}, {5, 2},
@@ -102,7 +96,7 @@ TEST(Polyfill, TriangleOfTheRule) {
     EXPECT_EQ(q.top().c, w[1]);
     q.pop();
   }
-  const VETOR<PONTOI2> r = polypixels(poly(t));
+  const VETOR<PONTOI2> r = polypixels(tovetor(t));
   ASSERT_EQ(r.n(), 22);
   EXPECT_EQ(r(0).l, 0);
   EXPECT_EQ(r(0).c, 5);
@@ -115,14 +109,14 @@ TEST(Polyfill, TriangleOfTheRule) {
 }
 
 TEST(Polyfill, FlagsAndEdges) {
-  EXPECT_EQ(polyflags(poly({})).n, 0);
+  EXPECT_EQ(polyflags(tovetor({})).n, 0);
   // Passing vertex set, top and bottom clear.
-  EXPECT_EQ(polyflags(poly({{0, 0}, {5, 5}, {10, 0}, {5, -5}})), VETORBIT(4, 0, 1, 0, 1));
+  EXPECT_EQ(polyflags(tovetor({{0, 0}, {5, 5}, {10, 0}, {5, -5}})), VETORBIT(4, 0, 1, 0, 1));
   // Horizontal edges: a vertex followed by one has no flag; the vertex after
   // it compares the vertex before the run (rectangle: same side, clear;
   // staircase: opposite sides, set).
-  EXPECT_EQ(polyflags(poly({{0, 0}, {0, 5}, {5, 5}, {5, 0}})), VETORBIT(4, 0, 0, 0, 0));
-  EXPECT_EQ(polyflags(poly({{0, 0}, {0, 5}, {5, 5}, {5, 10}, {10, 10}, {10, 0}})), VETORBIT(6, 0, 0, 0, 1, 0, 0));
+  EXPECT_EQ(polyflags(tovetor({{0, 0}, {0, 5}, {5, 5}, {5, 0}})), VETORBIT(4, 0, 0, 0, 0));
+  EXPECT_EQ(polyflags(tovetor({{0, 0}, {0, 5}, {5, 5}, {5, 10}, {10, 10}, {10, 0}})), VETORBIT(6, 0, 0, 0, 1, 0, 0));
   FILAPONTOI2 q;
   edgecross(3, 1, true, 3, 9, true, q);
   edgecross(3, 1, true, 3, 9, false, q);
@@ -164,21 +158,10 @@ TEST(Polyfill, OrderStartAndSpecialShapes) {
 TEST(Polyfill, HorizontalEdgesFillTheClosedRegion) {
   std::mt19937 rng(8);
   for (int t = 0; t < 400; t++) {
-    const int m = 1 + int(rng() % 6);
-    std::vector<int> xs(static_cast<size_t>(m) + 1), tops(static_cast<size_t>(m));
-    int x = int(rng() % 5);
-    for (int i = 0; i <= m; i++) {
-      xs[size_t(i)] = x;
-      x += 1 + int(rng() % 8);
-    }
+    std::vector<int> xs, tops;
     const int bottom = 40;
-    for (auto& h : tops) h = int(rng() % 40);
-    std::vector<PONTOI2> v = {{bottom, xs[0]}};
-    for (int i = 0; i < m; i++) {
-      v.push_back({tops[size_t(i)], xs[size_t(i)]});
-      v.push_back({tops[size_t(i)], xs[size_t(i) + 1]});
-    }
-    v.push_back({bottom, xs[size_t(m)]});
+    std::vector<PONTOI2> v = histogram(rng, bottom, 40, xs, tops);
+    const int m = int(tops.size());
     const bool flip = rng() % 2;
     if (flip)
       for (auto& p : v) p.l = 45 - p.l;
@@ -212,7 +195,7 @@ TEST(Polyfill, RandomPolygonsMatchReference) {
 TEST(Polyfill, HugeCoordinatesNoOverflow) {
   const std::vector<PONTOI2> t = {{-2000000000, -2000000000}, {2000000000, 2000000000}, {2000000000, -2000000000}};
   IMGGRY g(50, 50, 0);
-  fillpoly(g, poly(t), 255);
+  fillpoly(g, tovetor(t), 255);
   PIXSET want;
   for (int l = 0; l < 50; l++)
     for (int c = 0; c <= l; c++) want.insert({l, c});
