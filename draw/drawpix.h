@@ -6,8 +6,8 @@
 // which receives Y). Coordinates are int64 so that stamps and offsets around
 // int32 coordinates cannot overflow.
 #pragma once
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include "image/image.h"
 
