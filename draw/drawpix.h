@@ -159,21 +159,24 @@ bool lineclip(I64 a1, I64 b1, I64 a2, I64 b2, I64 alo, I64 ahi, I64 blo, I64 bhi
   }
   const I64 dd = 2 * d, DD = 2 * D;
   I64 m = m1 + s * q;
-  for (I64 k = k0; k <= k1; k++) {
-    if (m >= mlo && m <= mhi) {
-      if (bmajor)
-        f(m, M1 + k);
-      else
-        f(M1 + k, m);
-    } else if ((s > 0 && m > mhi) || (s < 0 && m < mlo)) {
-      break;
+  // Pixels before the minor range are skipped; the loop ends past it.
+  auto run = [&](auto g) {
+    for (I64 k = k0; k <= k1; k++) {
+      if (m >= mlo && m <= mhi)
+        g(M1 + k, m);
+      else if ((s > 0 && m > mhi) || (s < 0 && m < mlo))
+        break;
+      e += dd;
+      if (e >= D) {
+        m += s;
+        e -= DD;
+      }
     }
-    e += dd;
-    if (e >= D) {
-      m += s;
-      e -= DD;
-    }
-  }
+  };
+  if (bmajor)
+    run([&](I64 M, I64 mm) { f(mm, M); });
+  else
+    run([&](I64 M, I64 mm) { f(M, mm); });
   return !(in1 && in2);
 }
 
