@@ -1,0 +1,226 @@
+#include "process/diffusion.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+#include "core/base.h"
+#include "core/selection.h"
+#include "core/vetor.h"
+#include "process/edges.h"
+#include "process/pixelwise.h"
+
+namespace {
+
+// Edge-stopping function of one letter, checked once per step.
+class FUNCAOG {
+ public:
+  FUNCAOG(double K, char modo) : K_(K), K2_(K * K), modo_(modo) {
+    switch (modo) {
+      case '1': case '2': case 't': case 'i': case 'd': case 'l': case 'f':
+        break;
+      default:
+        fatalError("Erro g: modo inexistente", "");
+    }
+  }
+  double operator()(double x) const {
+    switch (modo_) {
+      case '1':
+        return 1 / (1 + (x * x) / K2_);
+      case '2':
+        return exp(-(x * x) / (2 * K2_));
+      case 't':
+        if (x * x <= 5 * K2_) {
+          const double r = 1 - (x * x) / (5 * K2_);
+          return r * r;
+        }
+        return 0;
+      case 'i':
+        return 1;
+      case 'd':
+        return fabs(x) < K_ ? 1 : 0;
+      case 'l':
+        return fabs(x) < K_ ? 1 - fabs(x) / K_ : 0;
+      default: {
+        const double c = 0.5507604246 * x;
+        const double y = (c * c) / K2_;
+        return y <= 1 ? 1 - 1.2 * y + 0.2 * (y * y) : 0;
+      }
+    }
+  }
+  double fluxo(double d) const { return d * (*this)(d); }
+
+ private:
+  double K_, K2_;
+  char modo_;
+};
+
+// The step's K test: true when the step is a copy.
+bool copia(const IMGDBL& u, IMGDBL& d, double K) {
+  if (fabs(K) < epsilon) {
+    d = u;
+    return true;
+  }
+  return false;
+}
+
+// Step with the four neighbours N, S, E, W in that order, clamped to the image.
+double passox(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
+  const int nl = u.nl, nc = u.nc;
+  d.redim(nl, nc);
+  double soma = 0;
+  for (int i = 0; i < nl; i++)
+    for (int j = 0; j < nc; j++) {
+      const double c = u.lin[i][j];
+      double s = g.fluxo(u(i - 1, j, 'x') - c);
+      s += g.fluxo(u(i + 1, j, 'x') - c);
+      s += g.fluxo(u(i, j + 1, 'x') - c);
+      s += g.fluxo(u(i, j - 1, 'x') - c);
+      const double delta = (dt / 4) * s;
+      d.lin[i][j] = c + delta;
+      soma += fabs(delta);
+    }
+  return soma / double(int64_t(nl) * nc);
+}
+
+// The flux from a to its neighbour b, given f = flux(b - a): -f (g is even),
+// except where f is 0 or NaN, whose sign the subtraction decides.
+inline double reverso(const FUNCAOG& g, double f, double a, double b) {
+  return (f == 0 || f != f) ? g.fluxo(a - b) : -f;
+}
+
+// The inside-neighbour step with each edge's flux computed once: the
+// horizontal fluxes of a row and the vertical ones towards the next row.
+double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
+  const int nl = u.nl, nc = u.nc;
+  d.redim(nl, nc);
+  std::vector<double> fs(static_cast<size_t>(nc)), fn(static_cast<size_t>(nc)), fe(static_cast<size_t>(nc));
+  double soma = 0;
+  const double dtm[5] = {0, dt / 1, dt / 2, dt / 3, dt / 4};
+  for (int i = 0; i < nl; i++) {
+    const double* r = u.lin[i];
+    const double* rs = i + 1 < nl ? u.lin[i + 1] : nullptr;
+    const double* rn = i > 0 ? u.lin[i - 1] : nullptr;
+    for (int j = 0; j + 1 < nc; j++) fe[j] = g.fluxo(r[j + 1] - r[j]);
+    if (rs)
+      for (int j = 0; j < nc; j++) fs[j] = g.fluxo(rs[j] - r[j]);
+    double* o = d.lin[i];
+    for (int j = 0; j < nc; j++) {
+      double s = 0;
+      int m = 0;
+      if (rn) {
+        s += fn[j];
+        m++;
+      }
+      if (rs) {
+        s += fs[j];
+        m++;
+      }
+      if (j + 1 < nc) {
+        s += fe[j];
+        m++;
+      }
+      if (j > 0) {
+        s += reverso(g, fe[j - 1], r[j - 1], r[j]);
+        m++;
+      }
+      const double delta = m ? dtm[m] * s : 0.0;
+      o[j] = r[j] + delta;
+      soma += fabs(delta);
+    }
+    // The north fluxes of the next row.
+    if (rs)
+      for (int j = 0; j < nc; j++) fn[j] = reverso(g, fs[j], r[j], rs[j]);
+  }
+  return soma / double(int64_t(nl) * nc);
+}
+
+// Absolute neighbour differences as FLT, pixel by pixel, vertical first.
+VETOR<FLT> diferencas(const IMGDBL& a, bool clamp) {
+  const int64_t nl = a.nl, nc = a.nc;
+  const int64_t tot = nl < 1 || nc < 1 ? 0 : clamp ? 2 * nl * nc : (nl - 1) * nc + nl * (nc - 1);
+  if (tot > maxint32) fatalError("Erro VETOR::aloca - Falta memoria", "");
+  VETOR<FLT> v(static_cast<int>(tot));
+  int n = 0;
+  for (int i = 0; i < a.nl; i++)
+    for (int j = 0; j < a.nc; j++) {
+      const double c = a.lin[i][j];
+      if (clamp || i + 1 < a.nl) v.v[n++] = FLT(fabs(a(i + 1, j, 'x') - c));
+      if (clamp || j + 1 < a.nc) v.v[n++] = FLT(fabs(a(i, j + 1, 'x') - c));
+    }
+  return v;
+}
+
+double percentil(VETOR<FLT> v, double p) {
+  const int n = v.n();
+  const double kd = p >= 0 ? floor(p * n / 100 + 0.5) : n - floor(0.5 - p);
+  if (!(kd >= 1)) return 0;  // NaN included
+  if (kd > n) return 1;
+  return kmenor(v, 0, int(kd) - 1, n - 1);
+}
+
+template <class STEP>
+IMGDBL dirige(IMGDBL a, int niter, STEP step) {
+  if (niter <= 0) return a;
+  IMGDBL r(a.nl, a.nc);
+  for (int it = 0; it < niter; it++) {
+    step(a, r);
+    a = r;
+  }
+  return r;
+}
+
+}  // namespace
+
+double g(double x, double K, char modo) { return FUNCAOG(K, modo)(x); }
+
+double diffstepx(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
+  if (copia(u, d, K)) return 0;
+  return passox(u, d, FUNCAOG(K, modo), dt);
+}
+
+double diffstep(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
+  if (copia(u, d, K)) return 0;
+  return passorapido(u, d, FUNCAOG(K, modo), dt);
+}
+
+double diffstepreg(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt, double sigma) {
+  if (copia(u, d, K)) return 0;
+  const FUNCAOG gf(K, modo);
+  IMGDBL gx = grnormalxfilter(u, sigma, 0), gy = grnormalyfilter(u, sigma, 0);
+  for (int i = 0; i < gx.n; i++) {
+    const double m = gf(sqrt(gx.buf[i] * gx.buf[i] + gy.buf[i] * gy.buf[i]));
+    gx.buf[i] *= m;
+    gy.buf[i] *= m;
+  }
+  const IMGDBL delta = dt * Divergente(gx, gy, sigma);
+  d = u + delta;
+  double soma = 0;
+  for (int i = 0; i < delta.n; i++) soma += fabs(delta.buf[i]);
+  return soma / double(int64_t(delta.nl) * delta.nc);
+}
+
+IMGDBL diffuse(IMGDBL a, int niter, double K, char modo, double dt) {
+  IMGDBL r = a;
+  for (int it = 0; it < niter; it++) {
+    diffstep(a, r, K, modo, dt);
+    a = r;
+  }
+  return r;
+}
+
+IMGDBL diffusex(IMGDBL a, int niter, double K, char modo, double dt) {
+  return dirige(std::move(a), niter, [&](const IMGDBL& u, IMGDBL& r) { diffstepx(u, r, K, modo, dt); });
+}
+
+IMGDBL diffuseauto(IMGDBL a, int niter, double p, char modo, double dt) {
+  return dirige(std::move(a), niter,
+                [&](const IMGDBL& u, IMGDBL& r) { diffstep(u, r, diffthresh(u, p), modo, dt); });
+}
+
+IMGDBL diffuseautox(IMGDBL a, int niter, double p, char modo, double dt) {
+  return dirige(std::move(a), niter,
+                [&](const IMGDBL& u, IMGDBL& r) { diffstepx(u, r, diffthreshx(u, p), modo, dt); });
+}
+
+double diffthresh(const IMGDBL& a, double p) { return percentil(diferencas(a, false), p); }
+double diffthreshx(const IMGDBL& a, double p) { return percentil(diferencas(a, true), p); }

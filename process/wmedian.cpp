@@ -1,0 +1,261 @@
+#include "process/wmedian.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+#include "core/base.h"
+#include "core/selection.h"
+#include "core/vetor.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A weighted window element: offsets from the output pixel and the weight.
+struct TAP {
+  int dl, dc, w;
+};
+
+struct JANELA {
+  std::vector<TAP> taps;  // window row by window row
+  int64_t soma = 0;       // all weights
+  int l0 = 0, l1 = -1, c0 = 0, c1 = -1;  // offset ranges of the taps
+
+  explicit JANELA(const IMGGRY& w) {
+    for (int k = 0; k < w.nl; k++)
+      for (int l = 0; l < w.nc; l++) {
+        const int p = w.lin[k][l];
+        if (p == 0) continue;
+        const TAP t = {int(int64_t(k) - w.lc), int(int64_t(l) - w.cc), p};
+        if (taps.empty()) {
+          l0 = l1 = t.dl;
+          c0 = c1 = t.dc;
+        }
+        l0 = std::min(l0, t.dl);
+        l1 = std::max(l1, t.dl);
+        c0 = std::min(c0, t.dc);
+        c1 = std::max(c1, t.dc);
+        taps.push_back(t);
+        soma += p;
+      }
+  }
+  // A rectangle of ones with no zero inside it.
+  bool uns() const {
+    if (int64_t(l1 - l0 + 1) * (c1 - c0 + 1) != int64_t(taps.size())) return false;
+    for (const TAP& t : taps)
+      if (t.w != 1) return false;
+    return true;
+  }
+};
+
+// visita(sample, weight) for every weighted sample of pixel (i, j) inside the
+// image, in window order.
+template <class F>
+inline void amostras(const JANELA& jan, int nl, int nc, int i, int j, F visita) {
+  for (const TAP& t : jan.taps) {
+    const int64_t l = int64_t(i) + t.dl, c = int64_t(j) + t.dc;
+    if (l >= 0 && l < nl && c >= 0 && c < nc) visita(int(l), int(c), t.w);
+  }
+}
+
+// Weighted median of byte samples through a 256-bin histogram; `tocados`
+// notes the bins to clear. Returns false when no sample is inside.
+template <class LE>
+bool mediahist(const JANELA& jan, int nl, int nc, int i, int j, LE le, int64_t* hist, BYTE& out) {
+  int64_t c = 0;
+  amostras(jan, nl, nc, i, j, [&](int l, int cc, int w) {
+    hist[le(l, cc)] += w;
+    c += w;
+  });
+  if (c == 0) return false;
+  const int64_t pos = (c - 1) / 2;
+  int64_t acum = 0;
+  int v = 0;
+  for (; v < 256; v++) {
+    acum += hist[v];
+    if (acum > pos) break;
+  }
+  out = BYTE(v);
+  amostras(jan, nl, nc, i, j, [&](int l, int cc, int) { hist[le(l, cc)] = 0; });
+  return true;
+}
+
+// ---- Grey windows of ones ----
+
+// Running histogram of a rectangle of ones along each row, with coarse bins
+// of 16 levels for the search.
+void uniforme(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
+  const int nl = a.nl, nc = a.nc;
+  for (int i = 0; i < nl; i++) {
+    const int r0 = std::max<int64_t>(0, int64_t(i) + jan.l0), r1 = int(std::min<int64_t>(nl - 1, int64_t(i) + jan.l1));
+    int64_t fino[256] = {0}, grosso[16] = {0};
+    int64_t c = 0;
+    auto coluna = [&](int64_t col, int s) {
+      if (col < 0 || col >= nc || r0 > r1) return;
+      for (int l = r0; l <= r1; l++) {
+        const BYTE v = a.lin[l][col];
+        fino[v] += s;
+        grosso[v >> 4] += s;
+      }
+      c += s * (r1 - r0 + 1);
+    };
+    for (int64_t col = jan.c0; col <= jan.c1; col++) coluna(col, 1);
+    for (int j = 0; j < nc; j++) {
+      if (j > 0) {
+        coluna(int64_t(j) - 1 + jan.c0, -1);
+        coluna(int64_t(j) + jan.c1, 1);
+      }
+      if (c == 0) {
+        r.lin[i][j] = a.lin[i][j];
+        continue;
+      }
+      const int64_t pos = (c - 1) / 2;
+      int64_t acum = 0;
+      int b = 0;
+      while (acum + grosso[b] <= pos) acum += grosso[b++];
+      int v = b << 4;
+      while (acum + fino[v] <= pos) acum += fino[v++];
+      r.lin[i][j] = BYTE(v);
+    }
+  }
+}
+
+// Median of nine by exchanges; works on bytes and on 16 bytes at once.
+template <class V, class MIN, class MAX>
+inline V mediana9(V p[9], MIN mn, MAX mx) {
+  auto o = [&](int a, int b) {
+    const V t = mn(p[a], p[b]);
+    p[b] = mx(p[a], p[b]);
+    p[a] = t;
+  };
+  o(1, 2); o(4, 5); o(7, 8); o(0, 1); o(3, 4); o(6, 7); o(1, 2); o(4, 5); o(7, 8);
+  o(0, 3); o(5, 8); o(4, 7); o(3, 6); o(1, 4); o(2, 5); o(4, 7); o(4, 2); o(6, 4); o(4, 2);
+  return p[4];
+}
+
+// 3 x 3 window of ones centred on the pixel: the inner pixels by the
+// exchange network, the border by the histogram.
+void mediana3x3(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
+  const int nl = a.nl, nc = a.nc;
+  int64_t hist[256] = {0};
+  auto le = [&](int l, int c) { return a.lin[l][c]; };
+  auto geral = [&](int i, int j) {
+    BYTE v;
+    r.lin[i][j] = mediahist(jan, nl, nc, i, j, le, hist, v) ? v : a.lin[i][j];
+  };
+  for (int i = 0; i < nl; i++) {
+    if (i == 0 || i == nl - 1 || nc < 3) {
+      for (int j = 0; j < nc; j++) geral(i, j);
+      continue;
+    }
+    geral(i, 0);
+    const BYTE* s[3] = {a.lin[i - 1], a.lin[i], a.lin[i + 1]};
+    BYTE* o = r.lin[i];
+    int j = 1;
+#ifdef __SSE2__
+    for (; j + 16 <= nc - 1; j += 16) {
+      __m128i p[9];
+      for (int k = 0; k < 3; k++)
+        for (int d = 0; d < 3; d++)
+          p[3 * k + d] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s[k] + j - 1 + d));
+      const __m128i m = mediana9(p, [](__m128i x, __m128i y) { return _mm_min_epu8(x, y); },
+                                 [](__m128i x, __m128i y) { return _mm_max_epu8(x, y); });
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + j), m);
+    }
+#endif
+    for (; j < nc - 1; j++) {
+      BYTE p[9];
+      for (int k = 0; k < 3; k++)
+        for (int d = 0; d < 3; d++) p[3 * k + d] = s[k][j - 1 + d];
+      o[j] = mediana9(p, [](BYTE x, BYTE y) { return std::min(x, y); }, [](BYTE x, BYTE y) { return std::max(x, y); });
+    }
+    geral(i, nc - 1);
+  }
+}
+
+}  // namespace
+
+IMGDBL wmedian(const IMGDBL& a, const IMGGRY& w) {
+  const JANELA jan(w);
+  if (jan.soma > maxint32) fatalError("Erro VETOR::aloca - Falta memoria", "");
+  IMGDBL r(a.nl, a.nc);
+  VETOR<double> v(int(jan.soma));
+  for (int i = 0; i < a.nl; i++)
+    for (int j = 0; j < a.nc; j++) {
+      int c = 0;
+      amostras(jan, a.nl, a.nc, i, j, [&](int l, int cc, int p) {
+        for (int k = 0; k < p; k++) v.v[c++] = a.lin[l][cc];
+      });
+      r.lin[i][j] = c ? kmenor(v, 0, (c - 1) / 2, c - 1) : a.lin[i][j];
+    }
+  return r;
+}
+
+IMGGRY wmedian(const IMGGRY& a, const IMGGRY& w) {
+  const JANELA jan(w);
+  IMGGRY r(a.nl, a.nc);
+  if (!a.buf) return r;
+  if (jan.uns() && jan.taps.size() == 9 && jan.l0 == -1 && jan.c0 == -1) {
+    mediana3x3(a, r, jan);
+    return r;
+  }
+  if (jan.uns()) {
+    uniforme(a, r, jan);
+    return r;
+  }
+  auto le = [&](int l, int c) { return a.lin[l][c]; };
+  if (jan.soma > 19) {
+    int64_t hist[256] = {0};
+    for (int i = 0; i < a.nl; i++)
+      for (int j = 0; j < a.nc; j++) {
+        BYTE v;
+        r.lin[i][j] = mediahist(jan, a.nl, a.nc, i, j, le, hist, v) ? v : a.lin[i][j];
+      }
+    return r;
+  }
+  BYTE buf[19];
+  for (int i = 0; i < a.nl; i++)
+    for (int j = 0; j < a.nc; j++) {
+      int c = 0;
+      amostras(jan, a.nl, a.nc, i, j, [&](int l, int cc, int p) {
+        for (int k = 0; k < p; k++) buf[c++] = a.lin[l][cc];
+      });
+      if (c == 0) {
+        r.lin[i][j] = a.lin[i][j];
+        continue;
+      }
+      std::nth_element(buf, buf + (c - 1) / 2, buf + c);
+      r.lin[i][j] = buf[(c - 1) / 2];
+    }
+  return r;
+}
+
+IMGCOR wmedian(const IMGCOR& a, const IMGGRY& w) {
+  const JANELA jan(w);
+  IMGCOR r(a.nl, a.nc);
+  static BYTE COR::*const canal[3] = {&COR::r, &COR::g, &COR::b};
+  int64_t hist[256] = {0};
+  for (int ch = 0; ch < 3; ch++) {
+    BYTE COR::*m = canal[ch];
+    auto le = [&](int l, int c) { return a.lin[l][c].*m; };
+    for (int i = 0; i < a.nl; i++)
+      for (int j = 0; j < a.nc; j++) {
+        BYTE v;
+        r.lin[i][j].*m = mediahist(jan, a.nl, a.nc, i, j, le, hist, v) ? v : a.lin[i][j].*m;
+      }
+  }
+  return r;
+}
+
+IMGBIN wmedian(const IMGBIN& a, const IMGGRY& w) {
+  const JANELA jan(w);
+  IMGBIN r(a.nl, a.nc);
+  for (int i = 0; i < a.nl; i++)
+    for (int j = 0; j < a.nc; j++) {
+      int64_t branco = 0, preto = 0;
+      amostras(jan, a.nl, a.nc, i, j, [&](int l, int c, int p) { (a(l, c) ? branco : preto) += p; });
+      r(i, j) = branco + preto == 0 ? a(i, j) : branco > preto;
+    }
+  return r;
+}
