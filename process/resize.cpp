@@ -162,11 +162,18 @@ void ancorado(const IMGFLT& s, IMGFLT& d, double f, bool vert) {
       for (int c = 0; c < across; c++) o[c] /= q;
     }
   } else {
+    // The bins are runs of consecutive samples: each is summed from 0 in
+    // sample order, as the additions into the zeroed destination would be.
+    std::vector<int> ini(static_cast<size_t>(dn) + 1, sn);
+    for (int r = sn - 1; r >= 0; r--) ini[bin[r]] = r;
     for (int w = 0; w < across; w++) {
       const FLT* a = s.lin[w];
       FLT* o = d.lin[w];
-      for (int r = 0; r < sn; r++) o[bin[r]] += a[r];
-      for (int j = 0; j < dn; j++) o[j] /= cnt.v[j];
+      for (int j = 0; j < dn; j++) {
+        FLT acc = 0;
+        for (int r = ini[j]; r < ini[j] + cnt.v[j]; r++) acc += a[r];
+        o[j] = acc / cnt.v[j];
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 #include "core/base.h"
 #include "process/colour.h"
 #include "process/resize.h"
@@ -61,12 +62,19 @@ template <class IMG>
 void gira(IMG& r, const FONTE<IMG>& fonte, double t, double f, char interp) {
   typedef typename IMG::PIXEL T;
   const double c = cos(t), s = sin(t);
+  // u c and u s of every column, computed once.
+  std::vector<double> uc(static_cast<size_t>(r.nc > 0 ? r.nc : 0)), us(uc.size());
+  for (int j = 0; j < r.nc; j++) {
+    const double u = double(int64_t(j) - r.cc) / f;
+    uc[j] = u * c;
+    us[j] = -u * s;
+  }
   for (int l = 0; l < r.nl; l++) {
     const double v = double(int64_t(r.lc) - l) / f;
+    const double vs = v * s, vc = v * c;
     T* o = r.lin[l];
     for (int j = 0; j < r.nc; j++) {
-      const double u = double(int64_t(j) - r.cc) / f;
-      const double X = u * c + v * s, Y = -u * s + v * c;
+      const double X = uc[j] + vs, Y = us[j] + vc;
       if (interp == 'b') {
         const int64_t kx = piso(X), ky = piso(Y);
         const double p = X - double(kx), q = Y - double(ky);

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include "core/types.h"
 
-// 0 below 0 (and for NaN), 255 above 255, otherwise floor(v + 0.5).
+// 0 below 0 (and for NaN), 255 above 255, otherwise floor(v + 0.5) (the
+// truncation of a non-negative value).
 inline BYTE arred255(double v) {
   if (!(v >= 0)) return 0;
   if (v > 255) return 255;
-  return BYTE(std::floor(v + 0.5));
+  return BYTE(int(v + 0.5));
 }
 
 // floor(v) as an integer, saturated to +-2^62 (NaN gives 0); far beyond any
@@ -18,7 +19,8 @@ inline int64_t piso(double v) {
   if (!(v == v)) return 0;
   if (v >= lim) return int64_t(lim);
   if (v <= -lim) return -int64_t(lim);
-  return int64_t(std::floor(v));
+  const int64_t t = int64_t(v);  // toward zero: one less below a negative non-integer
+  return double(t) > v ? t - 1 : t;
 }
 
 // An index for the element access: int64 saturated to the int range.

@@ -59,44 +59,56 @@ inline void amostras(const JANELA& jan, int nl, int nc, int i, int j, F visita) 
   }
 }
 
-// Weighted median of byte samples through a 256-bin histogram; `tocados`
-// notes the bins to clear. Returns false when no sample is inside.
-template <class LE>
-bool mediahist(const JANELA& jan, int nl, int nc, int i, int j, LE le, int64_t* hist, BYTE& out) {
-  int64_t c = 0;
-  amostras(jan, nl, nc, i, j, [&](int l, int cc, int w) {
-    hist[le(l, cc)] += w;
-    c += w;
-  });
-  if (c == 0) return false;
-  const int64_t pos = (c - 1) / 2;
-  int64_t acum = 0;
-  int v = 0;
-  for (; v < 256; v++) {
-    acum += hist[v];
-    if (acum > pos) break;
+// Weighted median of byte samples through a 256-bin histogram with coarse
+// bins of 16 levels; both are cleared again after use. Returns false when no
+// sample is inside.
+struct HISTOGRAMA {
+  int64_t fino[256] = {0}, grosso[16] = {0};
+
+  template <class LE>
+  bool mediana(const JANELA& jan, int nl, int nc, int i, int j, LE le, BYTE& out) {
+    int64_t c = 0;
+    amostras(jan, nl, nc, i, j, [&](int l, int cc, int w) {
+      const BYTE v = le(l, cc);
+      fino[v] += w;
+      grosso[v >> 4] += w;
+      c += w;
+    });
+    if (c == 0) return false;
+    const int64_t pos = (c - 1) / 2;
+    int64_t acum = 0;
+    int b = 0;
+    while (acum + grosso[b] <= pos) acum += grosso[b++];
+    int v = b << 4;
+    while (acum + fino[v] <= pos) acum += fino[v++];
+    out = BYTE(v);
+    amostras(jan, nl, nc, i, j, [&](int l, int cc, int) {
+      const BYTE x = le(l, cc);
+      fino[x] = 0;
+      grosso[x >> 4] = 0;
+    });
+    return true;
   }
-  out = BYTE(v);
-  amostras(jan, nl, nc, i, j, [&](int l, int cc, int) { hist[le(l, cc)] = 0; });
-  return true;
-}
+};
 
 // ---- Grey windows of ones ----
 
-// Running histogram of a rectangle of ones along each row, with coarse bins
-// of 16 levels for the search.
+// Running histogram of a rectangle of ones along each row; the median is
+// followed from the previous pixel's by counting the samples below it.
 void uniforme(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
   const int nl = a.nl, nc = a.nc;
   for (int i = 0; i < nl; i++) {
-    const int r0 = std::max<int64_t>(0, int64_t(i) + jan.l0), r1 = int(std::min<int64_t>(nl - 1, int64_t(i) + jan.l1));
-    int64_t fino[256] = {0}, grosso[16] = {0};
-    int64_t c = 0;
+    const int r0 = int(std::max<int64_t>(0, int64_t(i) + jan.l0));
+    const int r1 = int(std::min<int64_t>(nl - 1, int64_t(i) + jan.l1));
+    int32_t hist[256] = {0};
+    int64_t c = 0, abaixo = 0;  // samples, samples below m
+    int m = 0;
     auto coluna = [&](int64_t col, int s) {
       if (col < 0 || col >= nc || r0 > r1) return;
       for (int l = r0; l <= r1; l++) {
         const BYTE v = a.lin[l][col];
-        fino[v] += s;
-        grosso[v >> 4] += s;
+        hist[v] += s;
+        abaixo += v < m ? s : 0;
       }
       c += s * (r1 - r0 + 1);
     };
@@ -110,39 +122,34 @@ void uniforme(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
         r.lin[i][j] = a.lin[i][j];
         continue;
       }
+      // m is the median when abaixo <= pos < abaixo + hist[m].
       const int64_t pos = (c - 1) / 2;
-      int64_t acum = 0;
-      int b = 0;
-      while (acum + grosso[b] <= pos) acum += grosso[b++];
-      int v = b << 4;
-      while (acum + fino[v] <= pos) acum += fino[v++];
-      r.lin[i][j] = BYTE(v);
+      while (abaixo > pos) abaixo -= hist[--m];
+      while (abaixo + hist[m] <= pos) abaixo += hist[m++];
+      r.lin[i][j] = BYTE(m);
     }
   }
 }
 
-// Median of nine by exchanges; works on bytes and on 16 bytes at once.
-template <class V, class MIN, class MAX>
-inline V mediana9(V p[9], MIN mn, MAX mx) {
-  auto o = [&](int a, int b) {
-    const V t = mn(p[a], p[b]);
-    p[b] = mx(p[a], p[b]);
-    p[a] = t;
-  };
-  o(1, 2); o(4, 5); o(7, 8); o(0, 1); o(3, 4); o(6, 7); o(1, 2); o(4, 5); o(7, 8);
-  o(0, 3); o(5, 8); o(4, 7); o(3, 6); o(1, 4); o(2, 5); o(4, 7); o(4, 2); o(6, 4); o(4, 2);
-  return p[4];
+// Median of nine by exchanges; ox(a, b) puts the smaller in a, the larger
+// in b. Works on bytes and on 16 bytes at once.
+template <class V, class OX>
+inline V mediana9(V p0, V p1, V p2, V p3, V p4, V p5, V p6, V p7, V p8, OX ox) {
+  ox(p1, p2); ox(p4, p5); ox(p7, p8); ox(p0, p1); ox(p3, p4); ox(p6, p7); ox(p1, p2); ox(p4, p5); ox(p7, p8);
+  ox(p0, p3); ox(p5, p8); ox(p4, p7); ox(p3, p6); ox(p1, p4); ox(p2, p5); ox(p4, p7); ox(p4, p2); ox(p6, p4);
+  ox(p4, p2);
+  return p4;
 }
 
 // 3 x 3 window of ones centred on the pixel: the inner pixels by the
 // exchange network, the border by the histogram.
 void mediana3x3(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
   const int nl = a.nl, nc = a.nc;
-  int64_t hist[256] = {0};
+  HISTOGRAMA h;
   auto le = [&](int l, int c) { return a.lin[l][c]; };
   auto geral = [&](int i, int j) {
     BYTE v;
-    r.lin[i][j] = mediahist(jan, nl, nc, i, j, le, hist, v) ? v : a.lin[i][j];
+    r.lin[i][j] = h.mediana(jan, nl, nc, i, j, le, v) ? v : a.lin[i][j];
   };
   for (int i = 0; i < nl; i++) {
     if (i == 0 || i == nl - 1 || nc < 3) {
@@ -154,21 +161,27 @@ void mediana3x3(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
     BYTE* o = r.lin[i];
     int j = 1;
 #ifdef __SSE2__
+    auto ox = [](__m128i& x, __m128i& y) {
+      const __m128i t = _mm_min_epu8(x, y);
+      y = _mm_max_epu8(x, y);
+      x = t;
+    };
+    auto ld = [](const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     for (; j + 16 <= nc - 1; j += 16) {
-      __m128i p[9];
-      for (int k = 0; k < 3; k++)
-        for (int d = 0; d < 3; d++)
-          p[3 * k + d] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s[k] + j - 1 + d));
-      const __m128i m = mediana9(p, [](__m128i x, __m128i y) { return _mm_min_epu8(x, y); },
-                                 [](__m128i x, __m128i y) { return _mm_max_epu8(x, y); });
+      const BYTE *a0 = s[0] + j - 1, *a1 = s[1] + j - 1, *a2 = s[2] + j - 1;
+      const __m128i m = mediana9(ld(a0), ld(a0 + 1), ld(a0 + 2), ld(a1), ld(a1 + 1), ld(a1 + 2), ld(a2), ld(a2 + 1),
+                                 ld(a2 + 2), ox);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o + j), m);
     }
 #endif
+    auto oxb = [](BYTE& x, BYTE& y) {
+      const BYTE t = std::min(x, y);
+      y = std::max(x, y);
+      x = t;
+    };
     for (; j < nc - 1; j++) {
-      BYTE p[9];
-      for (int k = 0; k < 3; k++)
-        for (int d = 0; d < 3; d++) p[3 * k + d] = s[k][j - 1 + d];
-      o[j] = mediana9(p, [](BYTE x, BYTE y) { return std::min(x, y); }, [](BYTE x, BYTE y) { return std::max(x, y); });
+      const BYTE *a0 = s[0] + j - 1, *a1 = s[1] + j - 1, *a2 = s[2] + j - 1;
+      o[j] = mediana9(a0[0], a0[1], a0[2], a1[0], a1[1], a1[2], a2[0], a2[1], a2[2], oxb);
     }
     geral(i, nc - 1);
   }
@@ -206,11 +219,11 @@ IMGGRY wmedian(const IMGGRY& a, const IMGGRY& w) {
   }
   auto le = [&](int l, int c) { return a.lin[l][c]; };
   if (jan.soma > 19) {
-    int64_t hist[256] = {0};
+    HISTOGRAMA h;
     for (int i = 0; i < a.nl; i++)
       for (int j = 0; j < a.nc; j++) {
         BYTE v;
-        r.lin[i][j] = mediahist(jan, a.nl, a.nc, i, j, le, hist, v) ? v : a.lin[i][j];
+        r.lin[i][j] = h.mediana(jan, a.nl, a.nc, i, j, le, v) ? v : a.lin[i][j];
       }
     return r;
   }
@@ -235,14 +248,14 @@ IMGCOR wmedian(const IMGCOR& a, const IMGGRY& w) {
   const JANELA jan(w);
   IMGCOR r(a.nl, a.nc);
   static BYTE COR::*const canal[3] = {&COR::r, &COR::g, &COR::b};
-  int64_t hist[256] = {0};
+  HISTOGRAMA h;
   for (int ch = 0; ch < 3; ch++) {
     BYTE COR::*m = canal[ch];
     auto le = [&](int l, int c) { return a.lin[l][c].*m; };
     for (int i = 0; i < a.nl; i++)
       for (int j = 0; j < a.nc; j++) {
         BYTE v;
-        r.lin[i][j].*m = mediahist(jan, a.nl, a.nc, i, j, le, hist, v) ? v : a.lin[i][j].*m;
+        r.lin[i][j].*m = h.mediana(jan, a.nl, a.nc, i, j, le, v) ? v : a.lin[i][j].*m;
       }
   }
   return r;
