@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "core/base.h"
 #include "core/selection.h"
@@ -95,9 +96,9 @@ struct HISTOGRAMA {
 
 // Running histogram of a rectangle of ones along each row; the median is
 // followed from the previous pixel's by counting the samples below it.
-void uniforme(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
+void uniforme(const IMGGRY& a, IMGGRY& r, const JANELA& jan, int i0, int i1) {
   const int nl = a.nl, nc = a.nc;
-  for (int i = 0; i < nl; i++) {
+  for (int i = i0; i < i1; i++) {
     const int r0 = int(std::max<int64_t>(0, int64_t(i) + jan.l0));
     const int r1 = int(std::min<int64_t>(nl - 1, int64_t(i) + jan.l1));
     int32_t hist[256] = {0};
@@ -187,6 +188,91 @@ void mediana3x3(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
   }
 }
 
+// Selection of the lower median (wire 12) of 25 values: Batcher's sorting
+// network of 32 wires with the 7 extra inputs fixed at the maximum, pruned to
+// the exchanges that wire 12 depends on; MENOR or MAIOR keeps one side only.
+enum { AMBOS, MENOR, MAIOR };
+struct TROCA {
+  unsigned char a, b, lado;
+};
+constexpr TROCA rede25[] = {
+    {0, 1, AMBOS}, {2, 3, AMBOS}, {4, 5, AMBOS}, {6, 7, AMBOS}, {8, 9, AMBOS}, {10, 11, AMBOS}, {12, 13, AMBOS},
+    {14, 15, AMBOS}, {16, 17, AMBOS}, {18, 19, AMBOS}, {20, 21, AMBOS}, {22, 23, AMBOS}, {0, 2, AMBOS},
+    {1, 3, AMBOS}, {4, 6, AMBOS}, {5, 7, AMBOS}, {8, 10, AMBOS}, {9, 11, AMBOS}, {12, 14, AMBOS}, {13, 15, AMBOS},
+    {16, 18, AMBOS}, {17, 19, AMBOS}, {20, 22, AMBOS}, {21, 23, AMBOS}, {1, 2, AMBOS}, {5, 6, AMBOS}, {9, 10, AMBOS},
+    {13, 14, AMBOS}, {17, 18, AMBOS}, {21, 22, AMBOS}, {0, 4, AMBOS}, {1, 5, AMBOS}, {2, 6, AMBOS}, {3, 7, AMBOS},
+    {8, 12, AMBOS}, {9, 13, AMBOS}, {10, 14, AMBOS}, {11, 15, AMBOS}, {16, 20, AMBOS}, {17, 21, AMBOS},
+    {18, 22, AMBOS}, {19, 23, AMBOS}, {2, 4, AMBOS}, {3, 5, AMBOS}, {10, 12, AMBOS}, {11, 13, AMBOS},
+    {18, 20, AMBOS}, {19, 21, AMBOS}, {1, 2, AMBOS}, {3, 4, AMBOS}, {5, 6, AMBOS}, {9, 10, AMBOS}, {11, 12, AMBOS},
+    {13, 14, AMBOS}, {17, 18, AMBOS}, {19, 20, AMBOS}, {21, 22, AMBOS}, {0, 8, AMBOS}, {1, 9, AMBOS}, {2, 10, AMBOS},
+    {3, 11, AMBOS}, {4, 12, AMBOS}, {5, 13, AMBOS}, {6, 14, AMBOS}, {7, 15, MENOR}, {16, 24, AMBOS}, {4, 8, AMBOS},
+    {5, 9, AMBOS}, {6, 10, AMBOS}, {7, 11, AMBOS}, {20, 24, AMBOS}, {2, 4, AMBOS}, {3, 5, AMBOS}, {6, 8, AMBOS},
+    {7, 9, AMBOS}, {10, 12, AMBOS}, {11, 13, AMBOS}, {18, 20, AMBOS}, {19, 21, AMBOS}, {22, 24, AMBOS},
+    {1, 2, AMBOS}, {3, 4, AMBOS}, {5, 6, AMBOS}, {7, 8, AMBOS}, {9, 10, AMBOS}, {11, 12, AMBOS}, {13, 14, MENOR},
+    {17, 18, AMBOS}, {19, 20, AMBOS}, {21, 22, AMBOS}, {23, 24, AMBOS}, {0, 16, MAIOR}, {1, 17, MAIOR}, {2, 18, MAIOR},
+    {3, 19, MAIOR}, {4, 20, MAIOR}, {5, 21, MAIOR}, {6, 22, MENOR}, {7, 23, MENOR}, {8, 24, MENOR}, {8, 16, MAIOR}, {9, 17, MAIOR},
+    {10, 18, MENOR}, {11, 19, MENOR}, {12, 20, MENOR}, {13, 21, MENOR}, {6, 10, MAIOR}, {7, 11, MAIOR}, {12, 16, MENOR},
+    {13, 17, MENOR}, {10, 12, MAIOR}, {11, 13, MENOR}, {11, 12, MAIOR}};
+
+template <class V, class MN, class MX, size_t... I>
+inline void seleciona25(V* p, MN mn, MX mx, std::index_sequence<I...>) {
+  auto troca = [&](const TROCA t) {
+    const V x = p[t.a], y = p[t.b];
+    if (t.lado != MAIOR) p[t.a] = mn(x, y);
+    if (t.lado != MENOR) p[t.b] = mx(x, y);
+  };
+  (troca(rede25[I]), ...);
+}
+
+template <class V, class MN, class MX>
+inline V mediana25(V* p, MN mn, MX mx) {
+  seleciona25(p, mn, mx, std::make_index_sequence<sizeof(rede25) / sizeof(rede25[0])>());
+  return p[12];
+}
+
+// 5 x 5 window of ones centred on the pixel: the inner pixels by the
+// selection network, the two rows and columns of each border by the
+// histograms.
+void mediana5x5(const IMGGRY& a, IMGGRY& r, const JANELA& jan) {
+  const int nl = a.nl, nc = a.nc;
+  if (nl < 5 || nc < 5) {
+    uniforme(a, r, jan, 0, nl);
+    return;
+  }
+  uniforme(a, r, jan, 0, 2);
+  uniforme(a, r, jan, nl - 2, nl);
+  HISTOGRAMA h;
+  auto le = [&](int l, int c) { return a.lin[l][c]; };
+  auto geral = [&](int i, int j) {
+    BYTE v;
+    r.lin[i][j] = h.mediana(jan, nl, nc, i, j, le, v) ? v : a.lin[i][j];
+  };
+  for (int i = 2; i < nl - 2; i++) {
+    geral(i, 0);
+    geral(i, 1);
+    BYTE* o = r.lin[i];
+    int j = 2;
+#ifdef __SSE2__
+    for (; j + 16 <= nc - 2; j += 16) {
+      __m128i p[25];
+      for (int k = 0; k < 5; k++)
+        for (int d = 0; d < 5; d++) p[5 * k + d] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.lin[i - 2 + k] + j - 2 + d));
+      const __m128i m = mediana25(p, [](__m128i x, __m128i y) { return _mm_min_epu8(x, y); },
+                                  [](__m128i x, __m128i y) { return _mm_max_epu8(x, y); });
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + j), m);
+    }
+#endif
+    for (; j < nc - 2; j++) {
+      BYTE p[25];
+      for (int k = 0; k < 5; k++)
+        for (int d = 0; d < 5; d++) p[5 * k + d] = a.lin[i - 2 + k][j - 2 + d];
+      o[j] = mediana25(p, [](BYTE x, BYTE y) { return std::min(x, y); }, [](BYTE x, BYTE y) { return std::max(x, y); });
+    }
+    geral(i, nc - 2);
+    geral(i, nc - 1);
+  }
+}
+
 }  // namespace
 
 IMGDBL wmedian(const IMGDBL& a, const IMGGRY& w) {
@@ -213,8 +299,12 @@ IMGGRY wmedian(const IMGGRY& a, const IMGGRY& w) {
     mediana3x3(a, r, jan);
     return r;
   }
+  if (jan.uns() && jan.taps.size() == 25 && jan.l0 == -2 && jan.c0 == -2) {
+    mediana5x5(a, r, jan);
+    return r;
+  }
   if (jan.uns()) {
-    uniforme(a, r, jan);
+    uniforme(a, r, jan, 0, a.nl);
     return r;
   }
   auto le = [&](int l, int c) { return a.lin[l][c]; };
