@@ -91,28 +91,43 @@ TEST(Walsh, TwoByTwoAndMessages) {
 
 TEST(Walsh, BitRuleRowsAndSelfInverse) {
   PRECISA_SCIPY();
-  for (int n : {1, 4, 8, 16}) {
+  const int tams[] = {1, 4, 8, 16};
+  std::vector<double> in;
+  std::vector<IMGFLT> imgs, res;
+  for (int n : tams) {
     IMGFLT a(n, n);
-    for (int i = 0; i < a.n; i++) a.buf[i] = FLT(sorteiad(-1, 1));
-    const IMGFLT w = walsh(a);
-    const std::string script =
-        "from scipy.linalg import hadamard\n"
-        "n = " + std::to_string(n) + "\n"
-        "M = n.bit_length() - 1\n"
-        "g = [sum((bin(u >> (M - 1 - b)).count('1') & 1) << b for b in range(M)) for u in range(n)]\n"
-        "H = hadamard(n)[g]\n"
-        "r = [H @ x.reshape(n, n) @ H.T / n, (np.diff(H, axis=1) != 0).sum(axis=1)]\n"
-        "r = np.concatenate([r[0].ravel(), r[1]])\n";
-    const std::vector<double> ref = pyref::roda(script, pyref::pixels(a));
-    ASSERT_EQ(int(ref.size()), n * n + n);
-    for (int i = 0; i < w.n; i++) EXPECT_NEAR(w.buf[i], ref[i], 1e-6) << n << " " << i;
+    for (int i = 0; i < a.n; i++) in.push_back(a.buf[i] = FLT(sorteiad(-1, 1)));
+    res.push_back(walsh(a));
+    imgs.push_back(a);
+  }
+  // Rows of scipy's (Sylvester) Hadamard matrix picked by the bit rule; then
+  // the sign changes of each row.
+  const std::vector<double> ref = pyref::roda(
+      "from scipy.linalg import hadamard\n"
+      "r, p = [], 0\n"
+      "for n in [1, 4, 8, 16]:\n"
+      "    M = n.bit_length() - 1\n"
+      "    g = [sum((bin(u >> (M - 1 - b)).count('1') & 1) << b for b in range(M)) for u in range(n)]\n"
+      "    H = hadamard(n)[g]\n"
+      "    r.extend((H @ x[p:p + n * n].reshape(n, n) @ H.T / n).ravel())\n"
+      "    r.extend((np.diff(H, axis=1) != 0).sum(axis=1))\n"
+      "    p += n * n\n",
+      in);
+  size_t p = 0;
+  for (size_t k = 0; k < res.size(); k++) {
+    const IMGFLT& w = res[k];
+    const int n = w.nl;
+    ASSERT_LE(p + n * n + n, ref.size());
+    for (int i = 0; i < w.n; i++) EXPECT_NEAR(w.buf[i], ref[p + i], 1e-6) << n << " " << i;
     if (n == 8) {
       const int trocas[] = {0, 1, 2, 3, 5, 4, 7, 6};
-      for (int u = 0; u < 8; u++) EXPECT_EQ(ref[64 + u], trocas[u]) << u;
+      for (int u = 0; u < 8; u++) EXPECT_EQ(ref[p + 64 + u], trocas[u]) << u;
     }
+    p += n * n + n;
     const IMGFLT v = walsh(w);
-    for (int i = 0; i < a.n; i++) EXPECT_NEAR(v.buf[i], a.buf[i], 1e-6);
+    for (int i = 0; i < v.n; i++) EXPECT_NEAR(v.buf[i], imgs[k].buf[i], 1e-6);
   }
+  EXPECT_EQ(p, ref.size());
 }
 
 TEST(Zigzag, Orders) {

@@ -41,19 +41,24 @@ std::string num(double v) {
   return b;
 }
 
-// SciPy's bilinear sampling of the source at (lc - Y, cc + X) for every pixel
-// of a result of size r with origin (rlc, rcc).
-std::string amostragem(const IMGFLT& a, const IMGFLT& r, double t, double f, const std::string& modo, double cval) {
-  return "A = x.reshape(" + std::to_string(a.nl) + ", " + std::to_string(a.nc) + ")\n"
-         "l, j = np.mgrid[0:" + std::to_string(r.nl) + ", 0:" + std::to_string(r.nc) + "]\n"
-         "u = (j - " + std::to_string(r.cc) + ") / " + num(f) + "\n"
-         "v = (" + std::to_string(r.lc) + " - l) / " + num(f) + "\n"
-         "t = " + num(t) + "\n"
-         "X = u * np.cos(t) + v * np.sin(t)\n"
-         "Y = -u * np.sin(t) + v * np.cos(t)\n"
-         "r = nd.map_coordinates(A, [" + std::to_string(a.lc) + " - Y, " + std::to_string(a.cc) + " + X], order=1, "
-         "mode='" + modo + "', cval=" + num(cval) + ")\n";
+// A call of SciPy's bilinear sampling of A at (lc - Y, cc + X) for every pixel
+// of the result r; the script's results are concatenated in `r`.
+std::string amostra(const std::string& A, const IMGFLT& a, const IMGFLT& r, double t, double f,
+                    const std::string& modo, double cval) {
+  return "r.extend(amostra(" + A + ", " + std::to_string(r.nl) + ", " + std::to_string(r.nc) + ", " +
+         std::to_string(r.lc) + ", " + std::to_string(r.cc) + ", " + num(f) + ", " + num(t) + ", " +
+         std::to_string(a.lc) + ", " + std::to_string(a.cc) + ", '" + modo + "', " + num(cval) + "))\n";
 }
+
+const char* amostrapy =
+    "def amostra(A, nl, nc, rlc, rcc, f, t, lc, cc, modo, cval):\n"
+    "    l, j = np.mgrid[0:nl, 0:nc]\n"
+    "    u = (j - rcc) / f\n"
+    "    v = (rlc - l) / f\n"
+    "    X = u * np.cos(t) + v * np.sin(t)\n"
+    "    Y = -u * np.sin(t) + v * np.cos(t)\n"
+    "    return nd.map_coordinates(A, [lc - Y, cc + X], order=1, mode=modo, cval=cval).ravel()\n"
+    "r = []\n";
 
 }  // namespace
 
@@ -201,39 +206,44 @@ TEST(RotscaleDeath, Messages) {
 TEST(Rotate, MatchesSciPy) {
   PRECISA_SCIPY();
   IMGFLT a(21, 17);
-  for (int i = 0; i < a.n; i++) a.buf[i] = FLT(sorteiad(0, 255));
+  for (int i = 0; i < a.n; i++) a.buf[i] = FLT(sorteia(0, 255));  // also exact as grey
   a.fundo = 37;
   a.lc = 8;
   a.cc = 5;
+  const std::string A = "x.reshape(21, 17)";
   // rotate(IMGFLT), fundo outside.
   const IMGFLT r = rotate(a, 31, 'b', 'a');
-  std::vector<double> ref = pyref::roda(amostragem(a, r, 31 / 180.0 * PI, 1, "grid-constant", 37), pyref::pixels(a));
-  ASSERT_EQ(int(ref.size()), r.n);
-  for (int i = 0; i < r.n; i++) EXPECT_NEAR(r.buf[i], ref[i], 2e-6 * 255) << i;
+  std::string script = std::string(amostrapy) + amostra(A, a, r, 31 / 180.0 * PI, 1, "grid-constant", 37);
   // rotscale(IMGFLT) enlarging with 'X' and with 'C'.
-  for (char modo : {'X', 'C'}) {
-    IMGFLT d(40, 30);
-    d.lc = 22;
-    rotscale(a, d, -58, 1.7, modo);
-    ref = pyref::roda(amostragem(a, d, -58 * 2 * PI / 360, 1.7, modo == 'X' ? "nearest" : "grid-constant", 37),
-                      pyref::pixels(a));
-    ASSERT_EQ(int(ref.size()), d.n);
-    for (int i = 0; i < d.n; i++) EXPECT_NEAR(d.buf[i], ref[i], 2e-6 * 255) << modo << i;
+  IMGFLT d[2] = {IMGFLT(40, 30), IMGFLT(40, 30)};
+  const char modos[2] = {'X', 'C'};
+  for (int k = 0; k < 2; k++) {
+    d[k].lc = 22;
+    rotscale(a, d[k], -58, 1.7, modos[k]);
+    script += amostra(A, a, d[k], -58 * 2 * PI / 360, 1.7, k == 0 ? "nearest" : "grid-constant", 37);
   }
   // Grey: within 1, on at most 1 % of the pixels.
   const IMGGRY g(a);
-  const IMGGRY rg = rotate(g, 12, 'b', 'm', 'C');
-  IMGFLT gf(g), rgf(rg.nl, rg.nc);
-  for (int i = 0; i < gf.n; i++) gf.buf[i] = g.buf[i];
-  gf.lc = g.lc;
-  gf.cc = g.cc;
+  IMGGRY gc = g;
+  for (int i = 0; i < g.n; i++) gc.buf[i] = BYTE(a.buf[i]);
+  gc.lc = a.lc;
+  gc.cc = a.cc;
+  gc.fundo = 37;
+  const IMGGRY rg = rotate(gc, 12, 'b', 'm', 'C');
+  IMGFLT rgf(rg.nl, rg.nc);
   rgf.lc = rg.lc;
   rgf.cc = rg.cc;
-  ref = pyref::roda(amostragem(gf, rgf, 12 * 2 * PI / 360, 1, "grid-constant", g.fundo), pyref::pixels(gf));
+  script += amostra(A, a, rgf, 12 * 2 * PI / 360, 1, "grid-constant", 37);
+  const std::vector<double> ref = pyref::roda(script, pyref::pixels(a));
+  ASSERT_EQ(int(ref.size()), r.n + d[0].n + d[1].n + rg.n);
+  size_t p = 0;
+  for (int i = 0; i < r.n; i++, p++) EXPECT_NEAR(r.buf[i], ref[p], 2e-6 * 255) << i;
+  for (int k = 0; k < 2; k++)
+    for (int i = 0; i < d[k].n; i++, p++) EXPECT_NEAR(d[k].buf[i], ref[p], 2e-6 * 255) << modos[k] << i;
   int fora = 0;
-  for (int i = 0; i < rg.n; i++) {
-    EXPECT_LE(fabs(rg.buf[i] - ref[i]), 1.0) << i;
-    fora += fabs(rg.buf[i] - floor(ref[i] + 0.5)) > 0;
+  for (int i = 0; i < rg.n; i++, p++) {
+    EXPECT_LE(fabs(rg.buf[i] - ref[p]), 1.0) << i;
+    fora += fabs(rg.buf[i] - floor(ref[p] + 0.5)) > 0;
   }
   EXPECT_LE(fora, rg.n / 100);
 }
