@@ -69,23 +69,37 @@ void gira(IMG& r, const FONTE<IMG>& fonte, double t, double f, char interp) {
     uc[j] = u * c;
     us[j] = -u * s;
   }
+  // The source's fields in locals: stores of grey pixels may alias anything.
+  T* const* const lin = fonte.s.lin;
+  const int64_t slc = fonte.s.lc, scc = fonte.s.cc, snl = fonte.s.nl, snc = fonte.s.nc;
+  const bool centrado = fonte.centrado;
   for (int l = 0; l < r.nl; l++) {
     const double v = double(int64_t(r.lc) - l) / f;
     const double vs = v * s, vc = v * c;
     T* o = r.lin[l];
-    for (int j = 0; j < r.nc; j++) {
-      const double X = uc[j] + vs, Y = us[j] + vc;
-      if (interp == 'b') {
+    if (interp == 'b') {
+      for (int j = 0; j < r.nc; j++) {
+        const double X = uc[j] + vs, Y = us[j] + vc;
         const int64_t kx = piso(X), ky = piso(Y);
         const double p = X - double(kx), q = Y - double(ky);
-        T s00, s01, s10, s11;
-        fonte.bloco(kx, ky, s00, s01, s10, s11);
-        guarda(o[j], mistura(s00, s01, s10, s11, p, q));
-      } else if (interp == 'n') {
-        o[j] = fonte(piso(X + 0.5), piso(Y + 0.5));
-      } else {
-        fatalError("Erro inesperado", "");
+        const int64_t r0 = slc - ky, c0 = scc + kx;
+        if (centrado && r0 - 1 >= 0 && r0 < snl && c0 >= 0 && c0 + 1 < snc) {
+          const T* a = lin[r0] + c0;
+          const T* b = lin[r0 - 1] + c0;
+          guarda(o[j], mistura(a[0], b[0], a[1], b[1], p, q));
+        } else {
+          T s00, s01, s10, s11;
+          fonte.bloco(kx, ky, s00, s01, s10, s11);
+          guarda(o[j], mistura(s00, s01, s10, s11, p, q));
+        }
       }
+    } else if (interp == 'n') {
+      for (int j = 0; j < r.nc; j++) {
+        const double X = uc[j] + vs, Y = us[j] + vc;
+        o[j] = fonte(piso(X + 0.5), piso(Y + 0.5));
+      }
+    } else if (r.nc > 0) {
+      fatalError("Erro inesperado", "");
     }
   }
 }
