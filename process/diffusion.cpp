@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include "core/base.h"
 #include "core/selection.h"
 #include "core/vetor.h"
@@ -48,6 +51,22 @@ class FUNCAOG {
     }
   }
   double fluxo(double d) const { return d * (*this)(d); }
+  // f[j] = fluxo(nb[j] - c[j]) for j < n; letter '1' two at a time, with the
+  // same operations in each lane.
+  void fluxos(const double* c, const double* nb, int n, double* f) const {
+    int j = 0;
+#ifdef __SSE2__
+    if (modo_ == '1') {
+      const __m128d um = _mm_set1_pd(1.0), k2 = _mm_set1_pd(K2_);
+      for (; j + 2 <= n; j += 2) {
+        const __m128d x = _mm_sub_pd(_mm_loadu_pd(nb + j), _mm_loadu_pd(c + j));
+        const __m128d gx = _mm_div_pd(um, _mm_add_pd(um, _mm_div_pd(_mm_mul_pd(x, x), k2)));
+        _mm_storeu_pd(f + j, _mm_mul_pd(x, gx));
+      }
+    }
+#endif
+    for (; j < n; j++) f[j] = fluxo(nb[j] - c[j]);
+  }
 
  private:
   double K_, K2_;
@@ -93,43 +112,71 @@ inline double reverso(const FUNCAOG& g, double f, double a, double b) {
 double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
   const int nl = u.nl, nc = u.nc;
   d.redim(nl, nc);
-  std::vector<double> fs(static_cast<size_t>(nc)), fn(static_cast<size_t>(nc)), fe(static_cast<size_t>(nc));
+  const size_t tam = static_cast<size_t>(nc > 0 ? nc : 0);
+  std::vector<double> fs(tam), fn(tam), fe(tam), fw(tam), delta(tam);
   double soma = 0;
   const double dtm[5] = {0, dt / 1, dt / 2, dt / 3, dt / 4};
   for (int i = 0; i < nl; i++) {
     const double* r = u.lin[i];
     const double* rs = i + 1 < nl ? u.lin[i + 1] : nullptr;
-    const double* rn = i > 0 ? u.lin[i - 1] : nullptr;
-    for (int j = 0; j + 1 < nc; j++) fe[j] = g.fluxo(r[j + 1] - r[j]);
-    if (rs)
-      for (int j = 0; j < nc; j++) fs[j] = g.fluxo(rs[j] - r[j]);
-    double* o = d.lin[i];
-    for (int j = 0; j < nc; j++) {
-      double s = 0;
+    const bool norte = i > 0;
+    g.fluxos(r, r + 1, nc - 1, fe.data());
+    for (int j = 0; j + 1 < nc; j++) fw[j] = reverso(g, fe[j], r[j], r[j + 1]);  // W of j + 1
+    if (rs) g.fluxos(r, rs, nc, fs.data());
+    // N, S, E, W of pixel j, those inside, summed from 0.
+    auto geral = [&](int j) {
+      double sum = 0;
       int m = 0;
-      if (rn) {
-        s += fn[j];
+      if (norte) {
+        sum += fn[j];
         m++;
       }
       if (rs) {
-        s += fs[j];
+        sum += fs[j];
         m++;
       }
       if (j + 1 < nc) {
-        s += fe[j];
+        sum += fe[j];
         m++;
       }
       if (j > 0) {
-        s += reverso(g, fe[j - 1], r[j - 1], r[j]);
+        sum += fw[j - 1];
         m++;
       }
-      const double delta = m ? dtm[m] * s : 0.0;
-      o[j] = r[j] + delta;
-      soma += fabs(delta);
+      delta[j] = m ? dtm[m] * sum : 0.0;
+    };
+    int j = 0;
+    if (norte && rs && nc > 2) {
+      geral(0);
+      j = 1;
+      const double k = dtm[4];
+#ifdef __SSE2__
+      const __m128d kk = _mm_set1_pd(k);
+      for (; j + 2 <= nc - 1; j += 2) {
+        __m128d sum = _mm_setzero_pd();
+        sum = _mm_add_pd(sum, _mm_loadu_pd(&fn[j]));
+        sum = _mm_add_pd(sum, _mm_loadu_pd(&fs[j]));
+        sum = _mm_add_pd(sum, _mm_loadu_pd(&fe[j]));
+        sum = _mm_add_pd(sum, _mm_loadu_pd(&fw[j - 1]));
+        _mm_storeu_pd(&delta[j], _mm_mul_pd(kk, sum));
+      }
+#endif
+      for (; j < nc - 1; j++) {
+        double sum = 0;
+        sum += fn[j];
+        sum += fs[j];
+        sum += fe[j];
+        sum += fw[j - 1];
+        delta[j] = k * sum;
+      }
     }
+    for (; j < nc; j++) geral(j);
+    double* o = d.lin[i];
+    for (j = 0; j < nc; j++) o[j] = r[j] + delta[j];
+    for (j = 0; j < nc; j++) soma += fabs(delta[j]);
     // The north fluxes of the next row.
     if (rs)
-      for (int j = 0; j < nc; j++) fn[j] = reverso(g, fs[j], r[j], rs[j]);
+      for (j = 0; j < nc; j++) fn[j] = reverso(g, fs[j], r[j], rs[j]);
   }
   return soma / double(int64_t(nl) * nc);
 }
