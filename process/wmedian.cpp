@@ -1,6 +1,7 @@
 #include "process/wmedian.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -83,12 +84,41 @@ struct HISTOGRAMA {
     int v = b << 4;
     while (acum + fino[v] <= pos) acum += fino[v++];
     out = BYTE(v);
+    limpa(jan, nl, nc, i, j, le);
+    return true;
+  }
+
+  // The same for a window wholly inside the image: samples at the offsets
+  // `desl` from `centro`, weights `peso`, total weight c.
+  BYTE dentro(const BYTE* centro, const std::vector<std::ptrdiff_t>& desl, const JANELA& jan) {
+    const size_t n = desl.size();
+    for (size_t k = 0; k < n; k++) {
+      const BYTE v = centro[desl[k]];
+      fino[v] += jan.taps[k].w;
+      grosso[v >> 4] += jan.taps[k].w;
+    }
+    const int64_t pos = (jan.soma - 1) / 2;
+    int64_t acum = 0;
+    int b = 0;
+    while (acum + grosso[b] <= pos) acum += grosso[b++];
+    int v = b << 4;
+    while (acum + fino[v] <= pos) acum += fino[v++];
+    for (size_t k = 0; k < n; k++) {
+      const BYTE x = centro[desl[k]];
+      fino[x] = 0;
+      grosso[x >> 4] = 0;
+    }
+    return BYTE(v);
+  }
+
+ private:
+  template <class LE>
+  void limpa(const JANELA& jan, int nl, int nc, int i, int j, LE le) {
     amostras(jan, nl, nc, i, j, [&](int l, int cc, int) {
       const BYTE x = le(l, cc);
       fino[x] = 0;
       grosso[x >> 4] = 0;
     });
-    return true;
   }
 };
 
@@ -310,11 +340,19 @@ IMGGRY wmedian(const IMGGRY& a, const IMGGRY& w) {
   auto le = [&](int l, int c) { return a.lin[l][c]; };
   if (jan.soma > 19) {
     HISTOGRAMA h;
-    for (int i = 0; i < a.nl; i++)
+    std::vector<std::ptrdiff_t> desl;
+    for (const TAP& t : jan.taps) desl.push_back(std::ptrdiff_t(t.dl) * a.nc + t.dc);
+    for (int i = 0; i < a.nl; i++) {
+      const bool linhas = int64_t(i) + jan.l0 >= 0 && int64_t(i) + jan.l1 < a.nl;
       for (int j = 0; j < a.nc; j++) {
+        if (linhas && int64_t(j) + jan.c0 >= 0 && int64_t(j) + jan.c1 < a.nc) {
+          r.lin[i][j] = h.dentro(a.lin[i] + j, desl, jan);
+          continue;
+        }
         BYTE v;
         r.lin[i][j] = h.mediana(jan, a.nl, a.nc, i, j, le, v) ? v : a.lin[i][j];
       }
+    }
     return r;
   }
   BYTE buf[19];
