@@ -91,24 +91,24 @@ IMGFLT dct2(IMGFLT a, bool inversa) {
   if (!a.buf) return a;
   IMGFLT w(a.nl, a.nc);
   std::vector<double> lin(static_cast<size_t>(a.nc > a.nl ? a.nc : a.nl));
+  auto transforma = [&](PLANODCT& p) {
+    if (inversa)
+      p.inversa(lin.data(), lin.data());
+    else
+      p.direta(lin.data(), lin.data());
+  };
   {
     PLANODCT p(a.nc);
     for (int i = 0; i < a.nl; i++) {
       for (int j = 0; j < a.nc; j++) lin[j] = a.lin[i][j];
-      if (inversa)
-        p.inversa(lin.data(), lin.data());
-      else
-        p.direta(lin.data(), lin.data());
+      transforma(p);
       for (int j = 0; j < a.nc; j++) w.lin[i][j] = FLT(lin[j]);
     }
   }
   PLANODCT p(a.nl);
   for (int j = 0; j < a.nc; j++) {
     for (int i = 0; i < a.nl; i++) lin[i] = w.lin[i][j];
-    if (inversa)
-      p.inversa(lin.data(), lin.data());
-    else
-      p.direta(lin.data(), lin.data());
+    transforma(p);
     for (int i = 0; i < a.nl; i++) a.lin[i][j] = FLT(lin[i]);
   }
   return a;
