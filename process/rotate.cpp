@@ -78,20 +78,37 @@ void gira(IMG& r, const FONTE<IMG>& fonte, double t, double f, char interp) {
     const double vs = v * s, vc = v * c;
     T* o = r.lin[l];
     if (interp == 'b') {
-      for (int j = 0; j < r.nc; j++) {
+      auto amostra = [&](int j) {
         const double X = uc[j] + vs, Y = us[j] + vc;
         const int64_t kx = piso(X), ky = piso(Y);
         const double p = X - double(kx), q = Y - double(ky);
-        const int64_t r0 = slc - ky, c0 = scc + kx;
-        if (centrado && r0 - 1 >= 0 && r0 < snl && c0 >= 0 && c0 + 1 < snc) {
-          const T* a = lin[r0] + c0;
-          const T* b = lin[r0 - 1] + c0;
+        T s00, s01, s10, s11;
+        fonte.bloco(kx, ky, s00, s01, s10, s11);
+        guarda(o[j], mistura(s00, s01, s10, s11, p, q));
+      };
+      // The 2 x 2 block of pixel j lies inside the source.
+      auto dentro = [&](int j) {
+        const int64_t r0 = slc - piso(vc + us[j]), c0 = scc + piso(uc[j] + vs);
+        return r0 - 1 >= 0 && r0 < snl && c0 >= 0 && c0 + 1 < snc;
+      };
+      // X and Y are monotone along the row, so the pixels whose block lies
+      // inside form one span; it is read without tests.
+      int j0 = 0, j1 = r.nc - 1;
+      if (centrado && std::isfinite(vs) && std::isfinite(vc)) {
+        while (j0 <= j1 && !dentro(j0)) amostra(j0++);
+        while (j1 >= j0 && !dentro(j1)) amostra(j1--);
+        for (int j = j0; j <= j1; j++) {
+          const double X = uc[j] + vs, Y = us[j] + vc;
+          int64_t kx = int64_t(X), ky = int64_t(Y);
+          kx -= double(kx) > X;
+          ky -= double(ky) > Y;
+          const double p = X - double(kx), q = Y - double(ky);
+          const T* a = lin[slc - ky] + (scc + kx);
+          const T* b = lin[slc - ky - 1] + (scc + kx);
           guarda(o[j], mistura(a[0], b[0], a[1], b[1], p, q));
-        } else {
-          T s00, s01, s10, s11;
-          fonte.bloco(kx, ky, s00, s01, s10, s11);
-          guarda(o[j], mistura(s00, s01, s10, s11, p, q));
         }
+      } else {
+        for (int j = 0; j < r.nc; j++) amostra(j);
       }
     } else if (interp == 'n') {
       for (int j = 0; j < r.nc; j++) {
