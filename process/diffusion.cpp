@@ -101,10 +101,25 @@ double passox(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
   return soma / double(int64_t(nl) * nc);
 }
 
-// The flux from a to its neighbour b, given f = flux(b - a): -f (g is even),
-// except where f is 0 or NaN, whose sign the subtraction decides.
-inline double reverso(const FUNCAOG& g, double f, double a, double b) {
-  return (f == 0 || f != f) ? g.fluxo(a - b) : -f;
+// rev[j] = fluxo(nb[j] - c[j]) given f[j] = fluxo(c[j] - nb[j]): -f, as g is
+// even, except where the difference is 0 (then (nb - c) g(0), whose sign the
+// subtraction decides) or f is NaN (computed again).
+void reversos(const FUNCAOG& g, const double* c, const double* nb, const double* f, int n, double* rev) {
+  const double g0 = g(0.0);
+  int j = 0;
+#ifdef __SSE2__
+  const __m128d zero = _mm_setzero_pd(), gz = _mm_set1_pd(g0), sinal = _mm_set1_pd(-0.0);
+  for (; j + 2 <= n; j += 2) {
+    const __m128d cv = _mm_loadu_pd(c + j), nv = _mm_loadu_pd(nb + j);
+    const __m128d z = _mm_cmpeq_pd(_mm_sub_pd(cv, nv), zero);
+    const __m128d igual = _mm_mul_pd(_mm_sub_pd(nv, cv), gz);
+    const __m128d oposto = _mm_xor_pd(_mm_loadu_pd(f + j), sinal);
+    _mm_storeu_pd(rev + j, _mm_or_pd(_mm_and_pd(z, igual), _mm_andnot_pd(z, oposto)));
+  }
+#endif
+  for (; j < n; j++) rev[j] = c[j] - nb[j] == 0 ? (nb[j] - c[j]) * g0 : -f[j];
+  for (j = 0; j < n; j++)
+    if (f[j] != f[j]) rev[j] = g.fluxo(nb[j] - c[j]);
 }
 
 // The inside-neighbour step with each edge's flux computed once: the
@@ -121,7 +136,7 @@ double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
     const double* rs = i + 1 < nl ? u.lin[i + 1] : nullptr;
     const bool norte = i > 0;
     g.fluxos(r, r + 1, nc - 1, fe.data());
-    for (int j = 0; j + 1 < nc; j++) fw[j] = reverso(g, fe[j], r[j], r[j + 1]);  // W of j + 1
+    reversos(g, r + 1, r, fe.data(), nc - 1, fw.data());  // W of j + 1
     if (rs) g.fluxos(r, rs, nc, fs.data());
     // N, S, E, W of pixel j, those inside, summed from 0.
     auto geral = [&](int j) {
@@ -175,8 +190,7 @@ double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
     for (j = 0; j < nc; j++) o[j] = r[j] + delta[j];
     for (j = 0; j < nc; j++) soma += fabs(delta[j]);
     // The north fluxes of the next row.
-    if (rs)
-      for (j = 0; j < nc; j++) fn[j] = reverso(g, fs[j], r[j], rs[j]);
+    if (rs) reversos(g, rs, r, fs.data(), nc, fn.data());
   }
   return soma / double(int64_t(nl) * nc);
 }

@@ -103,12 +103,14 @@ TEST(Diffusion, StepMatchesLiteral) {
       EXPECT_TRUE(iguais(d, r)) << t.nl << "x" << t.nc << " " << m;
       EXPECT_EQ(s, sr);
     }
-  // Signed zeros keep the literal signs.
-  const IMGDBL z(2, 2, 0.0, -0.0, -0.0, 0.0);
-  IMGDBL d, r;
-  diffstep(z, d, 1, '1', 1);
-  refdiffstep(z, r, 1, '1', 1);
-  EXPECT_TRUE(iguais(d, r));
+  // Signed zeros, infinities and NaN keep the literal signs.
+  const IMGDBL z(3, 4, 0.0, -0.0, -0.0, 0.0, INFINITY, INFINITY, 1.0, NAN, 2.0, -INFINITY, 0.0, 0.0);
+  for (char m : {'1', 'd', 't'}) {
+    IMGDBL d, r;
+    diffstep(z, d, 1, m, 1);
+    refdiffstep(z, r, 1, m, 1);
+    EXPECT_TRUE(iguais(d, r)) << m;
+  }
 }
 
 TEST(Diffusion, RegularisedStep) {
