@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "process/edges.h"
 #include "process/pixelwise.h"
@@ -103,13 +104,17 @@ TEST(Diffusion, StepMatchesLiteral) {
       EXPECT_TRUE(iguais(d, r)) << t.nl << "x" << t.nc << " " << m;
       EXPECT_EQ(s, sr);
     }
-  // Signed zeros, infinities and NaN keep the literal signs.
+  // Signed zeros and infinities keep the literal signs; NaN stays NaN (its
+  // sign and payload follow the compiler's operand order).
   const IMGDBL z(3, 4, 0.0, -0.0, -0.0, 0.0, INFINITY, INFINITY, 1.0, NAN, 2.0, -INFINITY, 0.0, 0.0);
   for (char m : {'1', 'd', 't'}) {
     IMGDBL d, r;
     diffstep(z, d, 1, m, 1);
     refdiffstep(z, r, 1, m, 1);
-    EXPECT_TRUE(iguais(d, r)) << m;
+    ASSERT_EQ(d.n, r.n);
+    for (int i = 0; i < d.n; i++)
+      EXPECT_TRUE(std::isnan(d.buf[i]) ? std::isnan(r.buf[i]) : std::memcmp(d.buf + i, r.buf + i, sizeof(double)) == 0)
+          << m << " " << i;
   }
 }
 
