@@ -31,6 +31,7 @@ TEST(Stats, PNormCases) {
   EXPECT_EQ(pnorm(a, 2), 5.0);
   EXPECT_EQ(pnorm(a, 1e30), 4.0);
   EXPECT_EQ(pnorm(a, 1), 7.0);
+  EXPECT_EQ(pnorm(a, INFINITY), 1.0);  // the largest value only at p = 1e30
   EXPECT_NEAR(pnorm(a, 3), cbrt(91.0), 1e-14);
   EXPECT_EQ(pnorm(IMGFLT(), 1e30), 0.0);
   EXPECT_EQ(pnorm(IMGFLT(), 1), 0.0);
