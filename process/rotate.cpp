@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 #include "core/base.h"
 #include "process/colour.h"
 #include "process/resize.h"
 #include "process/rounding.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -97,7 +101,39 @@ void gira(IMG& r, const FONTE<IMG>& fonte, double t, double f, char interp) {
       if (centrado && std::isfinite(vs) && std::isfinite(vc)) {
         while (j0 <= j1 && !dentro(j0)) amostra(j0++);
         while (j1 >= j0 && !dentro(j1)) amostra(j1--);
-        for (int j = j0; j <= j1; j++) {
+        int j = j0;
+#ifdef __SSE2__
+        // Grey pixels two at a time: the same operations in each lane; the
+        // truncation to int32 is exact while the indices stay below 2^30.
+        const int64_t lim = int64_t(1) << 30;
+        if constexpr (std::is_same<T, BYTE>::value) {
+          const bool cabe = slc < lim && slc > -lim && scc < lim && scc > -lim && snl < lim && snc < lim;
+          const __m128d vsv = _mm_set1_pd(vs), vcv = _mm_set1_pd(vc), um = _mm_set1_pd(1.0);
+          alignas(16) double kxd[2], kyd[2], v[2];
+          for (; cabe && j + 1 <= j1; j += 2) {
+            const __m128d X = _mm_add_pd(_mm_loadu_pd(&uc[j]), vsv), Y = _mm_add_pd(_mm_loadu_pd(&us[j]), vcv);
+            __m128d kx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(X)), ky = _mm_cvtepi32_pd(_mm_cvttpd_epi32(Y));
+            kx = _mm_sub_pd(kx, _mm_and_pd(_mm_cmpgt_pd(kx, X), um));
+            ky = _mm_sub_pd(ky, _mm_and_pd(_mm_cmpgt_pd(ky, Y), um));
+            const __m128d p = _mm_sub_pd(X, kx), q = _mm_sub_pd(Y, ky);
+            _mm_store_pd(kxd, kx);
+            _mm_store_pd(kyd, ky);
+            const T* a0 = lin[slc - int64_t(kyd[0])] + (scc + int64_t(kxd[0]));
+            const T* b0 = lin[slc - int64_t(kyd[0]) - 1] + (scc + int64_t(kxd[0]));
+            const T* a1 = lin[slc - int64_t(kyd[1])] + (scc + int64_t(kxd[1]));
+            const T* b1 = lin[slc - int64_t(kyd[1]) - 1] + (scc + int64_t(kxd[1]));
+            const __m128d p1 = _mm_sub_pd(um, p), q1 = _mm_sub_pd(um, q);
+            __m128d acc = _mm_mul_pd(_mm_mul_pd(p1, q1), _mm_set_pd(double(a1[0]), double(a0[0])));
+            acc = _mm_add_pd(acc, _mm_mul_pd(_mm_mul_pd(p1, q), _mm_set_pd(double(b1[0]), double(b0[0]))));
+            acc = _mm_add_pd(acc, _mm_mul_pd(_mm_mul_pd(p, q1), _mm_set_pd(double(a1[1]), double(a0[1]))));
+            acc = _mm_add_pd(acc, _mm_mul_pd(_mm_mul_pd(p, q), _mm_set_pd(double(b1[1]), double(b0[1]))));
+            _mm_store_pd(v, acc);
+            guarda(o[j], v[0]);
+            guarda(o[j + 1], v[1]);
+          }
+        }
+#endif
+        for (; j <= j1; j++) {
           const double X = uc[j] + vs, Y = us[j] + vc;
           int64_t kx = int64_t(X), ky = int64_t(Y);
           kx -= double(kx) > X;
