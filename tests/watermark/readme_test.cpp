@@ -201,13 +201,22 @@ std::vector<std::string> recipe(const std::string& marker) {
   return cmds;
 }
 
-// text -> .vet (the recipe's first line) -> sign -> simulated print and scan
-// -> verify -> text (its second line). Returns the folder.
-std::string roundtrip(const std::vector<std::string>& cmds, const std::string& text) {
-  const std::string dir = scratchdir();
+// Bytes that a careless recipe would lose: no final newline but a newline
+// inside, UTF-8 letters, a byte above 127 that is no UTF-8, a zero byte.
+const std::string sampletext = std::string("Zo\xc3\xab, n\xc2\xba 42\n\x80\tok") + '\0' + "!";
+
+// The two lines of the README's recipe after `marker` around sign, a
+// simulated print and scan, and verify: text -> .vet -> ... -> text. The .vet
+// file must hold `bits` bits and the text come back byte for byte. Gives the
+// folder and the recipe's lines.
+void roundtrip(const std::string& marker, int bits, std::string& dir, std::vector<std::string>& cmds) {
+  cmds = recipe(marker);
+  ASSERT_EQ(cmds.size(), 2u);
+  dir = scratchdir();
   const std::string cd = "cd '" + dir + "' && ";
-  writefile(dir + "/message.txt", text);
+  writefile(dir + "/message.txt", sampletext);
   EXPECT_EQ(runshell(cd + cmds[0]), 0) << cmds[0];
+  EXPECT_EQ(readfile(dir + "/payload.vet").substr(0, 5), std::to_string(bits) + "\n\n");
   EXPECT_EQ(runshell("zcat '" + srcpath("samples/page300.pbm.gz") + "' > '" + dir + "/page.pbm'"), 0);
   RunResult r = runprog("VornJet", {"s2s", "page.pbm", "payload.vet", "marked.pbm"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -217,27 +226,20 @@ std::string roundtrip(const std::vector<std::string>& cmds, const std::string& t
   r = runprog("VornJet", {"v2s", "scan.pgm", "read.vet"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(runshell(cd + cmds[1]), 0) << cmds[1];
-  return dir;
+  EXPECT_EQ(readfile(dir + "/message-back.txt"), sampletext);
 }
 
-// Bytes that a careless recipe would lose: no final newline but a newline
-// inside, UTF-8 letters, a byte above 127 that is no UTF-8, a zero byte.
-const std::string sampletext = std::string("Zo\xc3\xab, n\xc2\xba 42\n\x80\tok") + '\0' + "!";
-
 TEST(Readme, PayloadRecipeBringsTheTextBack) {
-  const std::vector<std::string> cmds = recipe("<!-- payload-recipe:");
-  ASSERT_EQ(cmds.size(), 2u);
-  const std::string dir = roundtrip(cmds, sampletext);
-  EXPECT_EQ(readfile(dir + "/payload.vet").substr(0, 5), "152\n\n");
-  EXPECT_EQ(readfile(dir + "/message-back.txt"), sampletext);
+  std::string dir;
+  std::vector<std::string> cmds;
+  roundtrip("<!-- payload-recipe:", 152, dir, cmds);
 }
 
 TEST(Readme, CrcRecipeBringsTheTextBackAndCatchesAMisread) {
-  const std::vector<std::string> cmds = recipe("<!-- payload-recipe-crc:");
-  ASSERT_EQ(cmds.size(), 2u);
-  const std::string dir = roundtrip(cmds, sampletext);
-  EXPECT_EQ(readfile(dir + "/payload.vet").substr(0, 5), "168\n\n");
-  EXPECT_EQ(readfile(dir + "/message-back.txt"), sampletext);
+  std::string dir;
+  std::vector<std::string> cmds;
+  roundtrip("<!-- payload-recipe-crc:", 168, dir, cmds);
+  if (HasFatalFailure()) return;
 
   // One payload bit turned: the check fails and says so.
   std::string vet = readfile(dir + "/read.vet");
