@@ -1,7 +1,7 @@
 // The README's claims that the code can check: every message and progress
-// line its tables quote is still printed by the programs, and its payload
-// recipes carry a text through sign, a simulated print and scan and verify
-// byte for byte.
+// line its tables quote is still printed by the programs, its Layout names
+// folders that exist, and its payload recipes carry a text through sign, a
+// simulated print and scan and verify byte for byte.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -188,6 +188,19 @@ TEST(Readme, EveryQuotedMessageIsPrinted) {
 }
 
 TEST(Readme, EveryQuotedProgressLineIsPrinted) { expectprinted(quoted(tablerows("<!-- progress-lines"))); }
+
+// Every folder that the README's Layout names exists.
+TEST(Readme, LayoutNamesOnlyFoldersThatExist) {
+  const std::string text = readfile(srcpath("README.md"));
+  const size_t at = text.find("## Layout");
+  ASSERT_NE(at, std::string::npos);
+  const std::string layout = text.substr(at, text.find("\n## ", at + 1) - at);
+  static const std::regex folder("`([A-Za-z0-9_./-]+/)`");
+  int n = 0;
+  for (std::sregex_iterator m(layout.begin(), layout.end(), folder), e; m != e; ++m, n++)
+    EXPECT_TRUE(std::filesystem::is_directory(srcpath((*m)[1]))) << (*m)[1];
+  EXPECT_GT(n, 0);
+}
 
 // The shell lines of the fenced block that follows the README line holding
 // `marker`.
