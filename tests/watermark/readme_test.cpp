@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,15 +53,60 @@ std::vector<std::string> tablerows(const std::string& marker) {
   return rows;
 }
 
+// The texts in backticks in `text`.
+std::vector<std::string> backticked(const std::string& text) {
+  std::vector<std::string> v;
+  for (size_t a = text.find('`'); a != std::string::npos; a = text.find('`', a)) {
+    const size_t b = text.find('`', a + 1);
+    if (b == std::string::npos) break;
+    if (b > a + 1) v.push_back(text.substr(a + 1, b - a - 1));
+    a = b + 1;
+  }
+  return v;
+}
+
 // The texts in backticks in the first cell of each row.
 std::vector<std::string> quoted(const std::vector<std::string>& rows) {
   std::vector<std::string> v;
-  static const std::regex tick("`([^`]+)`");
-  for (const std::string& row : rows) {
-    const std::string cell = row.substr(1, row.find('|', 1) - 1);
-    for (std::sregex_iterator m(cell.begin(), cell.end(), tick), e; m != e; ++m) v.push_back((*m)[1]);
-  }
+  for (const std::string& row : rows)
+    for (const std::string& t : backticked(row.substr(1, row.find('|', 1) - 1))) v.push_back(t);
   return v;
+}
+
+// `text` cut at the places where `mark` finds a span (its start, its length).
+template <class F>
+std::vector<std::string> cut(const std::string& text, F mark) {
+  std::vector<std::string> v;
+  size_t a = 0, i = 0;
+  while (i < text.size()) {
+    const size_t len = mark(text, i);
+    if (len == 0) {
+      i++;
+      continue;
+    }
+    v.push_back(text.substr(a, i - a));
+    i += len;
+    a = i;
+  }
+  v.push_back(text.substr(a));
+  return v;
+}
+
+// The length of the printf conversion at i ("%d", "%-5.2lf", ...), or 0.
+size_t conversion(const std::string& s, size_t i) {
+  if (s[i] != '%') return 0;
+  size_t j = i + 1;
+  while (j < s.size() && strchr("-+ #0123456789.", s[j])) j++;
+  while (j < s.size() && strchr("hlLzjt", s[j])) j++;
+  return j < s.size() && strchr("diouxXeEfgGcsp", s[j]) ? j + 1 - i : 0;
+}
+
+// The length of the README placeholder at i ("<file>", "<n>", ...), or 0.
+size_t placeholder(const std::string& s, size_t i) {
+  if (s[i] != '<') return 0;
+  size_t j = i + 1;
+  while (j < s.size() && islower((unsigned char)s[j])) j++;
+  return j > i + 1 && j < s.size() && s[j] == '>' ? j + 1 - i : 0;
 }
 
 // The string literals of one C++ source, adjacent ones joined, escapes
@@ -112,24 +157,24 @@ std::vector<std::string> literals(const std::string& src) {
 }
 
 // The pieces of text that the sources can print: every string literal cut at
-// its printf conversions, with "%%" read as "%" first.
+// its printf conversions, with "%%" read as "%".
 std::vector<std::string> sourcetexts() {
-  static const std::regex conversion("%[-+ #0-9.]*[hlLzjt]*[diouxXeEfgGcsp]");
   std::vector<std::string> out;
   for (const char* dir : {"core", "image", "process", "watermark"})
     for (const auto& f : std::filesystem::recursive_directory_iterator(srcpath(dir))) {
       const std::string ext = f.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
-      for (std::string s : literals(readfile(f.path().string()))) {
-        s = std::regex_replace(s, std::regex("%%"), "\x02");
-        s = std::regex_replace(s, conversion, "\x01");
-        s = std::regex_replace(s, std::regex("\x02"), "%");
-        size_t a = 0;
-        while (true) {
-          const size_t b = s.find('\x01', a);
-          out.push_back(squeeze(s.substr(a, b == std::string::npos ? std::string::npos : b - a)));
-          if (b == std::string::npos) break;
-          a = b + 1;
+      for (const std::string& lit : literals(readfile(f.path().string()))) {
+        std::string s;  // "%%" becomes '\x01' so that no conversion starts inside it
+        for (size_t i = 0; i < lit.size(); i++) {
+          const bool twice = lit.compare(i, 2, "%%") == 0;
+          s += twice ? '\x01' : lit[i];
+          i += twice;
+        }
+        for (std::string piece : cut(s, conversion)) {
+          for (char& ch : piece)
+            if (ch == '\x01') ch = '%';
+          out.push_back(squeeze(piece));
         }
       }
     }
@@ -161,11 +206,9 @@ void expectprinted(const std::vector<std::string>& texts) {
   ASSERT_FALSE(texts.empty()) << "table not found in README.md";
   const std::vector<std::string> src = sourcetexts();
   const std::string runs = composedmessages();
-  static const std::regex placeholder("<[a-z]+>");
   for (const std::string& t : texts) {
-    const std::string norm = squeeze(t);
-    for (std::sregex_token_iterator p(norm.begin(), norm.end(), placeholder, -1), e; p != e; ++p) {
-      const std::string piece = squeeze(*p);
+    for (const std::string& p : cut(squeeze(t), placeholder)) {
+      const std::string piece = squeeze(p);
       if (piece.empty()) continue;
       bool found = runs.find(piece) != std::string::npos;
       for (size_t i = 0; i < src.size() && !found; i++) found = src[i].find(piece) != std::string::npos;
@@ -195,10 +238,12 @@ TEST(Readme, LayoutNamesOnlyFoldersThatExist) {
   const size_t at = text.find("## Layout");
   ASSERT_NE(at, std::string::npos);
   const std::string layout = text.substr(at, text.find("\n## ", at + 1) - at);
-  static const std::regex folder("`([A-Za-z0-9_./-]+/)`");
   int n = 0;
-  for (std::sregex_iterator m(layout.begin(), layout.end(), folder), e; m != e; ++m, n++)
-    EXPECT_TRUE(std::filesystem::is_directory(srcpath((*m)[1]))) << (*m)[1];
+  for (const std::string& t : backticked(layout))
+    if (t.back() == '/' && t.find(' ') == std::string::npos) {
+      EXPECT_TRUE(std::filesystem::is_directory(srcpath(t))) << t;
+      n++;
+    }
   EXPECT_GT(n, 0);
 }
 
