@@ -45,7 +45,7 @@ COR rgb2hsi(COR c, int k) {
     const double D = (R - G) * (R - G) + (R - B) * (G - B);
     if (!(D < 1e-5)) {
       double a = ((2 * R - G - B) / 2) / std::sqrt(D);
-      a = a < -1 ? -1 : (a > 1 ? 1 : a);  // rounding can step past +-1
+      a = a < -1 ? -1 : (a > 1 ? 1 : a);  // never past +-1 after rounding
       const double theta = std::acos(a);
       H = B / s <= G / s ? theta : pi2 - theta;
     }

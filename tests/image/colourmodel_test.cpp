@@ -124,9 +124,8 @@ TEST(Hsi, PrimariesGreysAndShift) {
   EXPECT_EQ(hsi2rgb(COR(0, 0, 255), 0), COR(255, 255, 255));
 }
 
-// Two equal channels put the acos argument at exactly +-1, where rounding in
-// the square root can step past it; the hue must still be red-like or
-// cyan-like, never not a number.
+// Two equal channels put the acos argument at exactly +-1: the hue is that of
+// the odd channel or of its opposite, exactly.
 TEST(Hsi, TwoEqualChannelsGiveAnExactHue) {
   for (int a = 0; a < 256; a++)
     for (int b = 0; b < 256; b++) {
