@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
+#include "image/colourmodel.h"
+
 TEST(Iprisma, ThreePlanesMakeOneColourImage) {
   IMGGRY a(2, 3, 1, 2, 3, 4, 5, 6), b(2, 3, 10, 20, 30, 40, 50, 60), c(2, 3, 7, 8, 9, 250, 251, 252);
   a.lc = 1;
@@ -23,4 +28,193 @@ TEST(Iprisma, PlanesOfDifferentSizesAreFatal) {
   EXPECT_EXIT(iprisma(a, a, wide), testing::ExitedWithCode(1), msg);
   EXPECT_EXIT(iprisma(a, tall, a), testing::ExitedWithCode(1), msg);
   EXPECT_EXIT(iprisma(wide, a, a), testing::ExitedWithCode(1), msg);
+}
+
+namespace {
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+
+std::mt19937 rng(2024);
+
+IMGCOR corimg(int nl, int nc) {
+  IMGCOR c(nl, nc);
+  for (int k = 0; k < c.n; k++) c.buf[k] = COR(BYTE(rng()), BYTE(rng()), BYTE(rng()));
+  c.fundo = COR(1, 2, 3);
+  return c;
+}
+
+IMGGRY gryimg(int nl, int nc) {
+  IMGGRY g(nl, nc);
+  for (int k = 0; k < g.n; k++) g.buf[k] = BYTE(rng());
+  return g;
+}
+
+// Y, Cb and Cr of luma pixel (i, j) read through the layout.
+COR amostra(const IMGYUV& a, int i, int j) {
+  return COR(a.img.buf[i * a.nc + j], a.img.buf[a.offu + (i / 2) * a.ncuv + j / 2],
+             a.img.buf[a.offv + (i / 2) * a.ncuv + j / 2]);
+}
+
+const char* msgyprisma = "^Erro yprisma: Dimensoes diferentes \n$";
+const char* msgimpar = "^Erro: IMGYUV deve ter NL e NC pares \n$";
+
+}  // namespace
+
+TEST(Planes, SplitChannelsAndRebuild) {
+  const IMGCOR c = corimg(5, 7);
+  IMGGRY r(5, 7), g, b(2, 2);
+  r.fundo = 9;
+  uint8_t* keep = r.buf;
+  splitcor(c, r, g, b);
+  EXPECT_EQ(r.buf, keep);  // same size: not re-allocated
+  EXPECT_EQ(r.fundo, 9);   // fundo not taken from c
+  EXPECT_EQ(g.nl, 5);
+  EXPECT_EQ(b.nc, 7);
+  const IMGCOR back = iprisma(r, g, b);
+  for (int k = 0; k < c.n; k++) ASSERT_EQ(back.buf[k], c.buf[k]) << k;
+  const IMGGRY rc = rchannel(c), gc = gchannel(c), bc = bchannel(c);
+  EXPECT_EQ(rc.fundo, 1);
+  EXPECT_EQ(gc.fundo, 2);
+  EXPECT_EQ(bc.fundo, 3);
+  for (int k = 0; k < c.n; k++) {
+    EXPECT_EQ(rc.buf[k], c.buf[k].r);
+    EXPECT_EQ(gc.buf[k], c.buf[k].g);
+    EXPECT_EQ(bc.buf[k], c.buf[k].b);
+  }
+}
+
+TEST(Yuv, PlanesInAndOut) {
+  const IMGGRY y = gryimg(4, 6), u = gryimg(2, 3), v = gryimg(2, 3);
+  const IMGYUV a = yprisma(y, u, v);
+  ASSERT_EQ(a.nl, 4);
+  ASSERT_EQ(a.nc, 6);
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 6; j++) EXPECT_EQ(amostra(a, i, j), COR(y(i, j), u(i / 2, j / 2), v(i / 2, j / 2)));
+  const IMGGRY l = luma(a);
+  IMGGRY y2, u2, v2;
+  splityuv(a, y2, u2, v2);
+  for (int k = 0; k < y.n; k++) {
+    EXPECT_EQ(l.buf[k], y.buf[k]);
+    EXPECT_EQ(y2.buf[k], y.buf[k]);
+  }
+  ASSERT_EQ(u2.nl, 2);
+  ASSERT_EQ(v2.nc, 3);
+  for (int k = 0; k < u.n; k++) {
+    EXPECT_EQ(u2.buf[k], u.buf[k]);
+    EXPECT_EQ(v2.buf[k], v.buf[k]);
+  }
+  const IMGGRY y3 = gryimg(4, 6);
+  const IMGYUV b = yprisma(y3, a);
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 6; j++) EXPECT_EQ(amostra(b, i, j), COR(y3(i, j), u(i / 2, j / 2), v(i / 2, j / 2)));
+}
+
+TEST(Yuv, SizesThatDoNotFitAreFatal) {
+  const IMGYUV a(4, 6);
+  EXPECT_EXIT(yprisma(IMGGRY(4, 5, 0), a), testing::ExitedWithCode(1), msgyprisma);
+  EXPECT_EXIT(yprisma(IMGGRY(2, 6, 0), a), testing::ExitedWithCode(1), msgyprisma);
+  const IMGGRY y(4, 6, 0), u(2, 3, 0);
+  EXPECT_EXIT(yprisma(y, u, IMGGRY(2, 2, 0)), testing::ExitedWithCode(1), msgyprisma);
+  EXPECT_EXIT(yprisma(y, IMGGRY(3, 3, 0), u), testing::ExitedWithCode(1), msgyprisma);
+  EXPECT_EXIT(yprisma(IMGGRY(5, 6, 0), IMGGRY(2, 3, 0), IMGGRY(2, 3, 0)), testing::ExitedWithCode(1), msgyprisma);
+  EXPECT_EXIT(gry2yuv(IMGGRY(3, 4, 0)), testing::ExitedWithCode(1), msgimpar);
+  EXPECT_EXIT(cor2yuv(IMGCOR(4, 5, COR(0, 0, 0))), testing::ExitedWithCode(1), msgimpar);
+  EXPECT_EXIT(gry2yuv(IMGGRY()), testing::ExitedWithCode(1), "^Erro: IMGYUV.img deve ser inicializado");
+}
+
+// A hand-made IMGYUV whose offsets point past its block reads and writes
+// fundo there.
+TEST(Yuv, ChromaOutsideTheBlockIsFundo) {
+  IMGYUV a(2, 2);
+  a.img.preenche(50);
+  a.img.fundo = 200;
+  a.offv = 1000;
+  const IMGCOR c = yuv2cor(a);
+  EXPECT_EQ(c(0, 0), ycbcr2rgb(COR(50, 50, 200)));
+  IMGGRY y, u, v;
+  splityuv(a, y, u, v);
+  EXPECT_EQ(v(0, 0), 200);
+  const IMGYUV b = yprisma(IMGGRY(2, 2, 7), a);
+  EXPECT_EQ(amostra(b, 1, 1), COR(7, 50, 200));
+}
+
+TEST(Yuv, GreyAndColourConversions) {
+  const IMGGRY g(2, 4, 16, 235, 0, 255, 128, 100, 17, 234);
+  const IMGYUV a = gry2yuv(g);
+  for (int k = a.offu; k < a.img.n; k++) EXPECT_EQ(a.img.buf[k], 128);
+  const IMGCOR c = yuv2cor(a);
+  EXPECT_EQ(c(0, 0), COR(0, 0, 0));
+  EXPECT_EQ(c(0, 1), COR(255, 255, 255));
+  for (int k = 0; k < g.n; k++) EXPECT_EQ(c.buf[k], ycbcr2rgb(COR(g.buf[k], 128, 128)));
+
+  const IMGCOR q(2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3);
+  const IMGYUV b = cor2yuv(q);
+  EXPECT_EQ(amostra(b, 0, 0).g, rgb2cb(COR(1, 1, 1)));
+  EXPECT_EQ(amostra(b, 1, 1).b, rgb2cr(COR(1, 1, 1)));
+  const IMGCOR m(2, 2, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);  // mean (63, 0, 0), not the mean of four Cb
+  EXPECT_EQ(amostra(cor2yuv(m), 0, 0), COR(rgb2y(COR(255, 0, 0)), rgb2cb(COR(63, 0, 0)), rgb2cr(COR(63, 0, 0))));
+
+  const IMGCOR big = corimg(6, 8);
+  const IMGYUV y = cor2yuv(big);
+  const IMGCOR back = yuv2cor(y);
+  for (int i = 0; i < 6; i++)
+    for (int j = 0; j < 8; j++) {
+      EXPECT_EQ(amostra(y, i, j).r, rgb2y(big(i, j)));
+      EXPECT_EQ(back(i, j), ycbcr2rgb(amostra(y, i, j)));
+    }
+}
+
+TEST(WholeImage, EveryPixelAndFundoConverted) {
+  IMGCOR c = corimg(3, 5);
+  c.lc = 0;
+  c.fundo = COR(250, 10, 40);
+  const IMGCOR y = rgb2ycbcr(c), r = ycbcr2rgb(c), h = rgb2hsi(c, 2), s = hsi2rgb(c, -1);
+  EXPECT_EQ(y.lc, 1);  // a new image: default centre
+  EXPECT_EQ(y.fundo, rgb2ycbcr(c.fundo));
+  EXPECT_EQ(r.fundo, ycbcr2rgb(c.fundo));
+  EXPECT_EQ(h.fundo, rgb2hsi(c.fundo, 2));
+  EXPECT_EQ(s.fundo, hsi2rgb(c.fundo, -1));
+  for (int k = 0; k < c.n; k++) {
+    EXPECT_EQ(y.buf[k], rgb2ycbcr(c.buf[k]));
+    EXPECT_EQ(r.buf[k], ycbcr2rgb(c.buf[k]));
+    EXPECT_EQ(h.buf[k], rgb2hsi(c.buf[k], 2));
+    EXPECT_EQ(s.buf[k], hsi2rgb(c.buf[k], -1));
+  }
+  EXPECT_EQ(rgb2hsi(IMGCOR(), 0).n, 0);
+}
+
+TEST(Displays, FalseColourHues) {
+  const IMGGRY in(1, 7, 200, 200, 200, 200, 200, 200, 90);
+  const IMGFLT v(1, 8, 1.0, 0.5, 0.0, 2.0, -0.5, 1e30, 0.25, 0.75);  // last one reads fundo
+  IMGGRY inf = in;
+  inf.fundo = 33;
+  const IMGCOR r = falsecolour(inf, v);
+  ASSERT_EQ(r.nc, 8);
+  const int hue[] = {0, 85, -1, 0, 255, 0, 127, 42};
+  const int inten[] = {200, 200, 0, 200, 200, 200, 90, 33};
+  for (int j = 0; j < 8; j++) {
+    const COR want = hue[j] < 0 ? COR(0, 0, 0) : hsi2rgb(COR(BYTE(hue[j]), 255, BYTE(inten[j])), 0);
+    EXPECT_EQ(r(0, j), want) << j;
+  }
+  EXPECT_EQ(r.fundo, COR(0, 0, 0));
+}
+
+TEST(Displays, FalseColourOfNotANumberOrHugeIsSound) {
+  const IMGFLT v(1, 4, NaN, -NaN, -1e30, 3.0e38);
+  const IMGCOR r = falsecolour(IMGGRY(1, 4, 255), v);
+  EXPECT_EQ(r(0, 0), COR(0, 0, 0));
+  EXPECT_EQ(r(0, 1), COR(0, 0, 0));
+  EXPECT_EQ(r(0, 2), hsi2rgb(COR(255, 255, 255), 0));
+  EXPECT_EQ(r(0, 3), hsi2rgb(COR(0, 255, 255), 0));
+}
+
+TEST(Displays, PhaseColourHues) {
+  const IMGCPX z(1, 7, CPX(0, 1), -1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, -1.0, 1.0, -1e-30, NaN, 1.0);
+  const IMGCOR r = phasecolour(IMGGRY(1, 7, 150), z);
+  const int hue[] = {64, 128, -1, 0, 192, 255, -1};
+  for (int j = 0; j < 7; j++) {
+    const COR want = hue[j] < 0 ? COR(0, 0, 0) : hsi2rgb(COR(BYTE(hue[j]), 255, 150), 0);
+    EXPECT_EQ(r(0, j), want) << j;
+  }
+  EXPECT_EQ(phasecolour(IMGGRY(1, 1, 9), IMGCPX(1, 1, CPX(1, NaN)))(0, 0), COR(0, 0, 0));
 }
