@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <cmath>
+#include <string>
 #include "image/colourmodel.h"
+#include "tests/testutil.h"
 
 TEST(Iprisma, ThreePlanesMakeOneColourImage) {
   IMGGRY a(2, 3, 1, 2, 3, 4, 5, 6), b(2, 3, 10, 20, 30, 40, 50, 60), c(2, 3, 7, 8, 9, 250, 251, 252);
@@ -217,4 +220,80 @@ TEST(Displays, PhaseColourHues) {
     EXPECT_EQ(r(0, j), want) << j;
   }
   EXPECT_EQ(phasecolour(IMGGRY(1, 1, 9), IMGCPX(1, 1, CPX(1, NaN)))(0, 0), COR(0, 0, 0));
+}
+
+namespace {
+
+std::string rawbytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+
+// Largest channel difference of two equally long byte strings.
+int maxdiff(const std::string& a, const std::string& b) {
+  int m = a.size() == b.size() ? 0 : 999;
+  for (size_t i = 0; i < a.size() && i < b.size(); i++) m = std::max(m, std::abs(int(BYTE(a[i])) - int(BYTE(b[i]))));
+  return m;
+}
+
+// A colour page: smooth gradients with mild noise.
+IMGCOR pagina(int nl, int nc) {
+  IMGCOR c(nl, nc);
+  std::normal_distribution<double> ruido(0, 4);
+  auto lim = [](double x) { return BYTE(x < 0 ? 0 : (x > 255 ? 255 : x)); };
+  for (int i = 0; i < nl; i++)
+    for (int j = 0; j < nc; j++)
+      c.lin[i][j] = COR(lim(255.0 * j / nc + ruido(rng)), lim(255.0 * i / nl + ruido(rng)),
+                        lim(128 + 100 * std::sin(0.05 * (i + j)) + ruido(rng)));
+  return c;
+}
+
+// Planar Y, Cb, Cr of a colour image holding (Y, Cb, Cr) per pixel.
+std::string planar(const IMGCOR& c) {
+  std::string s(size_t(3 * c.n), '\0');
+  for (int k = 0; k < c.n; k++) {
+    s[size_t(k)] = char(c.buf[k].r);
+    s[size_t(c.n + k)] = char(c.buf[k].g);
+    s[size_t(2 * c.n + k)] = char(c.buf[k].b);
+  }
+  return s;
+}
+
+}  // namespace
+
+// ffmpeg's BT.601 studio-range conversions agree within one level, 4:4:4 and
+// 4:2:0 (area averaging forward, nearest chroma back).
+TEST(Yuv, WithinOneLevelOfFfmpeg) {
+  if (runshell("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+  const std::string d = scratchdir();
+  const int nl = 96, nc = 128;
+  const std::string sz = " -s " + std::to_string(nc) + "x" + std::to_string(nl) + " ";
+  const std::string fl = "flags=accurate_rnd+bitexact+full_chroma_int";
+  const std::string ff = "ffmpeg -v error -y -f rawvideo -pix_fmt ";
+  const std::string to = "scale=out_color_matrix=bt601:out_range=tv:";
+  const std::string from = "scale=in_color_matrix=bt601:in_range=tv:";
+  for (int t = 0; t < 2; t++) {
+    const IMGCOR c = t == 0 ? corimg(nl, nc) : pagina(nl, nc);
+    writefile(d + "/c.rgb", rawbytes(c.buf, size_t(3 * c.n)));
+    ASSERT_EQ(runshell(ff + "rgb24" + sz + "-i " + d + "/c.rgb -vf " + to + fl +
+                       " -pix_fmt yuv444p -f rawvideo " + d + "/c444.yuv"),
+              0);
+    const IMGCOR y = rgb2ycbcr(c);
+    EXPECT_LE(maxdiff(planar(y), readfile(d + "/c444.yuv")), 1) << t;
+    writefile(d + "/y444.yuv", planar(y));
+    ASSERT_EQ(runshell(ff + "yuv444p" + sz + "-i " + d + "/y444.yuv -vf " + from + fl +
+                       " -pix_fmt rgb24 -f rawvideo " + d + "/back.rgb"),
+              0);
+    const IMGCOR r = ycbcr2rgb(y);
+    EXPECT_LE(maxdiff(rawbytes(r.buf, size_t(3 * r.n)), readfile(d + "/back.rgb")), 1) << t;
+
+    ASSERT_EQ(runshell(ff + "rgb24" + sz + "-i " + d + "/c.rgb -vf " + to + "flags=area+accurate_rnd+bitexact+full_chroma_int" +
+                       " -pix_fmt yuv420p -f rawvideo " + d + "/c420.yuv"),
+              0);
+    const IMGYUV a = cor2yuv(c);
+    EXPECT_LE(maxdiff(rawbytes(a.img.buf, size_t(a.img.n)), readfile(d + "/c420.yuv")), 1) << t;
+    writefile(d + "/a420.yuv", rawbytes(a.img.buf, size_t(a.img.n)));
+    ASSERT_EQ(runshell(ff + "yuv420p" + sz + "-i " + d + "/a420.yuv -vf " + from +
+                       "flags=neighbor+accurate_rnd+bitexact+full_chroma_int -pix_fmt rgb24 -f rawvideo " + d + "/b420.rgb"),
+              0);
+    const IMGCOR b = yuv2cor(a);
+    EXPECT_LE(maxdiff(rawbytes(b.buf, size_t(3 * b.n)), readfile(d + "/b420.rgb")), 1) << t;
+  }
 }
