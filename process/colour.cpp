@@ -1,6 +1,8 @@
 #include "process/colour.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include "core/base.h"
 #include "image/colourmodel.h"
 
@@ -116,34 +118,212 @@ IMGYUV gry2yuv(IMGGRY g) {
   return r;
 }
 
+namespace {
+
+// Fast forms of the pixel rules, equal to them on every input.
+//
+// Forward Y/Cb/Cr in integers: the coefficients times 1000 are whole, so
+// v + 0.5 = N / 256000 exactly. Away from an exact half (N a multiple of
+// 256000) the double formula is far from the rounding boundary and rounds
+// the same way; at an exact half it is called itself.
+const int32_t Q = 256000;
+inline int32_t ny(COR c) { return 65738 * c.r + 129057 * c.g + 25064 * c.b + 16 * Q + Q / 2; }
+inline int32_t ncb(COR c) { return -37945 * c.r - 74494 * c.g + 112439 * c.b + 128 * Q + Q / 2; }
+inline int32_t ncr(COR c) { return 112439 * c.r - 94154 * c.g - 18285 * c.b + 128 * Q + Q / 2; }
+
+// N / Q, or the exact formula when N sits on the boundary.
+template <BYTE (*EXACT)(COR)>
+inline BYTE quociente(int32_t n, COR c) {
+  const uint32_t q = uint32_t(n) / uint32_t(Q);
+  return uint32_t(n) - q * uint32_t(Q) == 0 ? EXACT(c) : BYTE(q);
+}
+
+inline BYTE fastY(COR c) { return quociente<rgb2y>(ny(c), c); }
+inline COR fastYCC(COR c) {
+  return COR(quociente<rgb2y>(ny(c), c), quociente<rgb2cb>(ncb(c), c), quociente<rgb2cr>(ncr(c), c));
+}
+
+// Back to r, g, b: the nine products of the formula looked up and summed in
+// its order, so the sums are the formula's to the bit.
+struct YccBack {
+  double y[256], ur[256], vr[256], ug[256], vg[256], ub[256], vb[256];
+  YccBack() {
+    for (int i = 0; i < 256; i++) {
+      const int d = (i - 16) * 256, e = (i - 128) * 256;
+      y[i] = 0.00454837 * d;
+      ur[i] = 2.61173e-8 * e;
+      vr[i] = 0.00623448 * e;
+      ug[i] = 0.00153032 * e;
+      vg[i] = 0.00317567 * e;
+      ub[i] = 0.00787982 * e;
+      vb[i] = 7.12097e-9 * e;
+    }
+  }
+};
+const YccBack& yccback() {
+  static const YccBack t;
+  return t;
+}
+inline BYTE arredonda255(double v) { return v < 0 ? 0 : (v > 255 ? 255 : BYTE(int(v + 0.5))); }
+inline COR fastRGB(const YccBack& t, COR c) {
+  const double y = t.y[c.r];
+  return COR(arredonda255(y - t.ur[c.g] + t.vr[c.b]), arredonda255(y - t.ug[c.g] - t.vg[c.b]),
+             arredonda255(y + t.ub[c.g] - t.vb[c.b]));
+}
+
+}  // namespace
+
 IMGYUV cor2yuv(IMGCOR c) {
   IMGYUV r(c.nl, c.nc);
   for (int i = 0; i < c.nl; i++)
-    for (int j = 0; j < c.nc; j++) lumasample(r, i, j) = rgb2y(c.lin[i][j]);
+    for (int j = 0; j < c.nc; j++) lumasample(r, i, j) = fastY(c.lin[i][j]);
   for (int i = 0; i < c.nl; i += 2)
     for (int j = 0; j < c.nc; j += 2) {
       const COR p = c.lin[i][j], q = c.lin[i][j + 1], s = c.lin[i + 1][j], t = c.lin[i + 1][j + 1];
       const COR m(BYTE((p.r + q.r + s.r + t.r) / 4), BYTE((p.g + q.g + s.g + t.g) / 4),
                   BYTE((p.b + q.b + s.b + t.b) / 4));
-      amostra(r.img, elemu(r, i, j)) = rgb2cb(m);
-      amostra(r.img, elemv(r, i, j)) = rgb2cr(m);
+      amostra(r.img, elemu(r, i, j)) = quociente<rgb2cb>(ncb(m), m);
+      amostra(r.img, elemv(r, i, j)) = quociente<rgb2cr>(ncr(m), m);
     }
   return r;
 }
 
 IMGCOR yuv2cor(IMGYUV a) {
+  const YccBack& t = yccback();
   IMGCOR r(a.nl, a.nc);
   for (int i = 0; i < a.nl; i++)
     for (int j = 0; j < a.nc; j++)
-      r.lin[i][j] = ycbcr2rgb(
-          COR(lumasample(a, i, j), amostra(a.img, elemu(a, i, j)), amostra(a.img, elemv(a, i, j))));
+      r.lin[i][j] = fastRGB(
+          t, COR(lumasample(a, i, j), amostra(a.img, elemu(a, i, j)), amostra(a.img, elemv(a, i, j))));
   return r;
 }
 
-IMGCOR rgb2ycbcr(IMGCOR c) { return porpixel(c, [](COR x) { return rgb2ycbcr(x); }); }
-IMGCOR ycbcr2rgb(IMGCOR c) { return porpixel(c, [](COR x) { return ycbcr2rgb(x); }); }
-IMGCOR rgb2hsi(IMGCOR c, int k) { return porpixel(c, [k](COR x) { return rgb2hsi(x, k); }); }
-IMGCOR hsi2rgb(IMGCOR c, int k) { return porpixel(c, [k](COR x) { return hsi2rgb(x, k); }); }
+IMGCOR rgb2ycbcr(IMGCOR c) { return porpixel(c, [](COR x) { return fastYCC(x); }); }
+
+IMGCOR ycbcr2rgb(IMGCOR c) {
+  const YccBack& t = yccback();
+  return porpixel(c, [&t](COR x) { return fastRGB(t, x); });
+}
+
+namespace {
+
+const double pi2 = 6.283185307179586;
+const double pi3 = 1.0471975511965976;
+
+// Channel / 255 to the nearest FLT, widened again.
+inline double unit(int x) { return double(FLT(x / 255.0)); }
+
+// HSI forward with guard bands. Away from the greys, the exact rational
+// values of the three bytes times 255 are known cheaply: intensity
+// (r + g + b)/3, saturation 255 - 765 min/(r + g + b), and the hue from a
+// table over (r - g, r - b). The formula's rounding moves them by less than
+// 1e-4 of a level, so where such a value lies more than a guard from a whole
+// number its truncation is the formula's; nearer, the formula decides.
+const double guard = 1e-3;
+
+struct HsiFwd {
+  float hue[511 * 511];  // H / (2 pi) of the exact channels, by (r - g, r - b)
+  double inv[766];       // 1 / (r + g + b)
+  double u[256];         // channel / 255 as FLT
+  HsiFwd() {
+    for (int a = -255; a <= 255; a++)
+      for (int b = -255; b <= 255; b++) {
+        const double D = double(a) * a + double(b) * (b - a);
+        double h = 0;
+        if (D > 0) {
+          double x = ((a + b) / 2.0) / std::sqrt(D);
+          x = x < -1 ? -1 : (x > 1 ? 1 : x);
+          const double t = std::acos(x);
+          h = (b - a >= 0 ? t : pi2 - t) / pi2;
+        }
+        hue[(a + 255) * 511 + b + 255] = FLT(h);
+      }
+    inv[0] = 0;
+    for (int i = 1; i < 766; i++) inv[i] = 1.0 / i;
+    for (int i = 0; i < 256; i++) u[i] = unit(i);
+  }
+};
+const HsiFwd& hsifwd() {
+  static const HsiFwd t;
+  return t;
+}
+
+// The truncated byte of v (0..255 scale) when v is clear of the guard, else -1.
+inline int seguro(double v) {
+  if (v < -guard) return 0;
+  if (v > 255 + guard) return 255;
+  const double f = std::floor(v);
+  const double r = v - f;
+  return (r < guard || r > 1 - guard) ? -1 : int(f);
+}
+
+inline COR fastHSI(const HsiFwd& t, COR c, int k, double k3) {
+  const int r = c.r, g = c.g, b = c.b;
+  if (r == g && g == b) return rgb2hsi(c, k);
+  const int sum = r + g + b;
+  const int mn = std::min(r, std::min(g, b));
+  double hk = t.hue[(r - g + 255) * 511 + (r - b + 255)] - k3;
+  if (hk < 0) hk += 1;  // one wrap, as the formula
+  const int hb = seguro(hk * 255);
+  const int sb = seguro(255 - 765.0 * mn * t.inv[sum]);
+  if (hb < 0 || sb < 0) return rgb2hsi(c, k);
+  const int q = sum / 3;
+  BYTE ib = BYTE(q);
+  if (sum - 3 * q == 0) ib = tobyte(double(FLT(((t.u[r] + t.u[g]) + t.u[b]) / 3)));
+  return COR(BYTE(hb), BYTE(sb), ib);
+}
+
+// HSI back through a table of the chromaticities of every (hue, saturation)
+// byte pair for one shift; the products with 3 I are the formula's.
+struct HsiBack {
+  std::vector<double> cr;  // three per (hue << 8 | saturation)
+  double i3[256];
+  explicit HsiBack(int k) : cr(size_t(3) << 16) {
+    for (int i = 0; i < 256; i++) i3[i] = 3 * unit(i);
+    for (int h8 = 0; h8 < 256; h8++)
+      for (int s8 = 0; s8 < 256; s8++) {
+        double h = unit(h8) + k / 3.0;
+        if (h > 1) h -= 1;
+        const double S = unit(s8);
+        const double m = (1 - S) / 3;
+        const int sector = h <= 1.0 / 3 ? 0 : (h <= 2.0 / 3 ? 1 : 2);
+        const double h0 = sector == 0 ? h : (sector == 1 ? h - 1.0 / 3 : h - 2.0 / 3);
+        const double A = pi2 * h0;
+        const double X = (1 + S * std::cos(A) / std::cos(pi3 - A)) / 3;
+        const double Y = 1 - X - m;
+        double* p = &cr[size_t(3) * size_t(h8 << 8 | s8)];
+        if (sector == 0) {
+          p[0] = X, p[2] = m, p[1] = Y;
+        } else if (sector == 1) {
+          p[1] = X, p[0] = m, p[2] = Y;
+        } else {
+          p[2] = X, p[1] = m, p[0] = Y;
+        }
+      }
+  }
+  COR operator()(COR c) const {
+    const double* p = &cr[size_t(3) * size_t(c.r << 8 | c.g)];
+    const double i3c = i3[c.b];
+    return COR(tobyte(double(FLT(i3c * p[0]))), tobyte(double(FLT(i3c * p[1]))), tobyte(double(FLT(i3c * p[2]))));
+  }
+};
+
+// Below this many pixels the table costs more than it saves.
+const int tablemin = 1 << 16;
+
+}  // namespace
+
+IMGCOR rgb2hsi(IMGCOR c, int k) {
+  const HsiFwd& t = hsifwd();
+  const double k3 = k / 3.0;
+  return porpixel(c, [&t, k, k3](COR x) { return fastHSI(t, x, k, k3); });
+}
+
+IMGCOR hsi2rgb(IMGCOR c, int k) {
+  if (c.n < tablemin) return porpixel(c, [k](COR x) { return hsi2rgb(x, k); });
+  const HsiBack t(k);
+  return porpixel(c, [&t](COR x) { return t(x); });
+}
 
 namespace {
 

@@ -297,3 +297,55 @@ TEST(Yuv, WithinOneLevelOfFfmpeg) {
     EXPECT_LE(maxdiff(rawbytes(b.buf, size_t(3 * b.n)), readfile(d + "/b420.rgb")), 1) << t;
   }
 }
+
+namespace {
+
+// Every colour once: pixel k is (k >> 16, (k >> 8) & 255, k & 255).
+const IMGCOR& todas() {
+  static IMGCOR c = [] {
+    IMGCOR a(4096, 4096);
+    for (int k = 0; k < a.n; k++) a.buf[k] = COR(BYTE(k >> 16), BYTE(k >> 8), BYTE(k));
+    return a;
+  }();
+  return c;
+}
+
+// The whole-image form against the pixel rule on every input.
+template <class F, class G>
+::testing::AssertionResult igualtodas(F whole, G pixel) {
+  const IMGCOR r = whole(todas());
+  for (int k = 0; k < r.n; k++)
+    if (r.buf[k] != pixel(todas().buf[k])) return ::testing::AssertionFailure() << "colour " << k;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(FastForms, YCbCrEqualsThePixelRuleOnEveryInput) {
+  EXPECT_TRUE(igualtodas([](const IMGCOR& c) { return rgb2ycbcr(c); }, [](COR x) { return rgb2ycbcr(x); }));
+  EXPECT_TRUE(igualtodas([](const IMGCOR& c) { return ycbcr2rgb(c); }, [](COR x) { return ycbcr2rgb(x); }));
+  // Luma and 4:2:0 chroma: each colour as a uniform 2 x 2 block, one red
+  // level per image.
+  IMGCOR q(512, 512);
+  for (int r = 0; r < 256; r++) {
+    for (int i = 0; i < 512; i++)
+      for (int j = 0; j < 512; j++) q.lin[i][j] = COR(BYTE(r), BYTE(i / 2), BYTE(j / 2));
+    const IMGYUV a = cor2yuv(q);
+    const IMGCOR b = yuv2cor(a);
+    for (int i = 0; i < 512; i++)
+      for (int j = 0; j < 512; j++) {
+        const COR want = rgb2ycbcr(q.lin[i][j]);
+        if (amostra(a, i, j) != want || b.lin[i][j] != ycbcr2rgb(want))
+          FAIL() << r << " " << i << " " << j;
+      }
+  }
+}
+
+TEST(FastForms, HsiEqualsThePixelRuleOnEveryInput) {
+  for (int k : {0, 1, -1, -4}) {
+    EXPECT_TRUE(igualtodas([k](const IMGCOR& c) { return rgb2hsi(c, k); }, [k](COR x) { return rgb2hsi(x, k); }))
+        << k;
+    EXPECT_TRUE(igualtodas([k](const IMGCOR& c) { return hsi2rgb(c, k); }, [k](COR x) { return hsi2rgb(x, k); }))
+        << k;
+  }
+}
