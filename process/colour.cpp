@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "core/base.h"
 #include "image/colourmodel.h"
@@ -120,63 +121,150 @@ IMGYUV gry2yuv(IMGGRY g) {
 
 namespace {
 
-// Fast forms of the pixel rules, equal to them on every input.
-//
+// Fast forms of the pixel rules, equal to them on every input. They run over
+// blocks of B pixels with eight- and four-lane vectors; the block functions
+// are cloned for AVX2 and pick their code when the program loads.
+const int B = 256;
+typedef int32_t V8 __attribute__((vector_size(32)));
+typedef int32_t V4I __attribute__((vector_size(16)));
+typedef double V4 __attribute__((vector_size(32)));
+
+// Runs kern(in, out) over n pixels, B at a time; the last block is padded so
+// that every loop of the kernel runs B times.
+template <class T, class U, class K>
+__attribute__((always_inline)) inline void emblocos(const T* src, U* dst, int n, K kern) {
+  T in[B];
+  U out[B];
+  for (int k0 = 0; k0 < n; k0 += B) {
+    const int m = std::min(B, n - k0);
+    if (m == B) {
+      kern(src + k0, dst + k0);
+      continue;
+    }
+    std::fill(in, in + B, T(0, 0, 0));
+    std::copy(src + k0, src + k0 + m, in);
+    kern(in, out);
+    std::copy(out, out + m, dst + k0);
+  }
+}
+
+// The three channels of B pixels as int32.
+__attribute__((always_inline)) inline void separa(const COR* s, int32_t* a, int32_t* b, int32_t* c) {
+  for (int i = 0; i < B; i++) {
+    a[i] = s[i].r;
+    b[i] = s[i].g;
+    c[i] = s[i].b;
+  }
+}
+
 // Forward Y/Cb/Cr in integers: the coefficients times 1000 are whole, so
 // v + 0.5 = N / 256000 exactly. Away from an exact half (N a multiple of
 // 256000) the double formula is far from the rounding boundary and rounds
-// the same way; at an exact half it is called itself.
+// the same way; at an exact half the formula itself is called.
 const int32_t Q = 256000;
 inline int32_t ny(COR c) { return 65738 * c.r + 129057 * c.g + 25064 * c.b + 16 * Q + Q / 2; }
 inline int32_t ncb(COR c) { return -37945 * c.r - 74494 * c.g + 112439 * c.b + 128 * Q + Q / 2; }
 inline int32_t ncr(COR c) { return 112439 * c.r - 94154 * c.g - 18285 * c.b + 128 * Q + Q / 2; }
 
-// N / Q, or the exact formula when N sits on the boundary.
+// N / Q, or the formula when N sits on the boundary.
 template <BYTE (*EXACT)(COR)>
 inline BYTE quociente(int32_t n, COR c) {
   const uint32_t q = uint32_t(n) / uint32_t(Q);
   return uint32_t(n) - q * uint32_t(Q) == 0 ? EXACT(c) : BYTE(q);
 }
 
-inline BYTE fastY(COR c) { return quociente<rgb2y>(ny(c), c); }
 inline COR fastYCC(COR c) {
   return COR(quociente<rgb2y>(ny(c), c), quociente<rgb2cb>(ncb(c), c), quociente<rgb2cr>(ncr(c), c));
 }
 
-// Back to r, g, b: the nine products of the formula looked up and summed in
-// its order, so the sums are the formula's to the bit.
-struct YccBack {
-  double y[256], ur[256], vr[256], ug[256], vg[256], ub[256], vb[256];
-  YccBack() {
-    for (int i = 0; i < 256; i++) {
-      const int d = (i - 16) * 256, e = (i - 128) * 256;
-      y[i] = 0.00454837 * d;
-      ur[i] = 2.61173e-8 * e;
-      vr[i] = 0.00623448 * e;
-      ug[i] = 0.00153032 * e;
-      vg[i] = 0.00317567 * e;
-      ub[i] = 0.00787982 * e;
-      vb[i] = 7.12097e-9 * e;
-    }
-  }
-};
-const YccBack& yccback() {
-  static const YccBack t;
-  return t;
+// floor(n / 256000) for 0 <= n < 2^26 as (n >> 11) / 125, the division by 125
+// a multiplication (exact below 32768), eight at a time; e gets -1 where the
+// remainder is 0.
+__attribute__((always_inline)) inline void divq8(const V8& n, int32_t* out, V8& e) {
+  const V8 x = n >> 11;
+  const V8 q = (x * 67109) >> 23;
+  e |= ((n & 2047) == 0) & (x == q * 125);
+  memcpy(out, &q, sizeof q);
 }
-inline BYTE arredonda255(double v) { return v < 0 ? 0 : (v > 255 ? 255 : BYTE(int(v + 0.5))); }
-inline COR fastRGB(const YccBack& t, COR c) {
-  const double y = t.y[c.r];
-  return COR(arredonda255(y - t.ur[c.g] + t.vr[c.b]), arredonda255(y - t.ug[c.g] - t.vg[c.b]),
-             arredonda255(y + t.ub[c.g] - t.vb[c.b]));
+
+// Y (and with CHROMA Cb and Cr) of B pixels; e[i] nonzero at an exact half.
+template <bool CHROMA>
+__attribute__((always_inline)) inline void yccbloco(const COR* s, int32_t* y, int32_t* u, int32_t* v, int32_t* e) {
+  int32_t r[B], g[B], b[B];
+  separa(s, r, g, b);
+  for (int i = 0; i < B; i += 8) {
+    V8 R, G, Bl;
+    memcpy(&R, r + i, sizeof R);
+    memcpy(&G, g + i, sizeof G);
+    memcpy(&Bl, b + i, sizeof Bl);
+    V8 f = V8{} == 1;
+    divq8(65738 * R + 129057 * G + 25064 * Bl + (16 * Q + Q / 2), y + i, f);
+    if (CHROMA) {
+      divq8(-37945 * R - 74494 * G + 112439 * Bl + (128 * Q + Q / 2), u + i, f);
+      divq8(112439 * R - 94154 * G - 18285 * Bl + (128 * Q + Q / 2), v + i, f);
+    }
+    memcpy(e + i, &f, sizeof f);
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void yccpixels(const COR* src, COR* dst, int n) {
+  emblocos(src, dst, n, [](const COR* s, COR* d) {
+    int32_t y[B], u[B], v[B], e[B];
+    yccbloco<true>(s, y, u, v, e);
+    for (int i = 0; i < B; i++) d[i] = COR(BYTE(y[i]), BYTE(u[i]), BYTE(v[i]));
+    for (int i = 0; i < B; i++)
+      if (e[i]) d[i] = fastYCC(s[i]);
+  });
+}
+
+__attribute__((target_clones("avx2", "default"))) void lumapixels(const COR* src, BYTE* dst, int n) {
+  emblocos(src, dst, n, [](const COR* s, BYTE* d) {
+    int32_t y[B], e[B];
+    yccbloco<false>(s, y, nullptr, nullptr, e);
+    for (int i = 0; i < B; i++) d[i] = BYTE(y[i]);
+    for (int i = 0; i < B; i++)
+      if (e[i]) d[i] = rgb2y(s[i]);
+  });
+}
+
+// Back to r, g, b: the formula's products and sums in its order, four pixels
+// at a time, so the values are the formula's to the bit; round-and-clamp as
+// floor(v + 0.5) is truncation there.
+__attribute__((always_inline)) inline void canal(const V4& p, const V4& q, const V4& t, bool menos, int32_t* out) {
+  const V4 v = menos ? (p - q) - t : (p + q) - t;
+  V4 w = v + 0.5;
+  w = v < 0 ? V4{} : w;
+  w = v > 255 ? V4{} + 255 : w;
+  const V4I k = __builtin_convertvector(w, V4I);
+  memcpy(out, &k, sizeof k);
+}
+
+__attribute__((target_clones("avx2", "default"))) void rgbpixels(const COR* src, COR* dst, int n) {
+  emblocos(src, dst, n, [](const COR* s, COR* d) {
+    int32_t Y[B], U[B], W[B], r[B], g[B], b[B];
+    separa(s, Y, U, W);
+    for (int i = 0; i < B; i += 4) {
+      V4I yi, ui, vi;
+      memcpy(&yi, Y + i, sizeof yi);
+      memcpy(&ui, U + i, sizeof ui);
+      memcpy(&vi, W + i, sizeof vi);
+      const V4 y = __builtin_convertvector((yi - 16) * 256, V4);
+      const V4 u = __builtin_convertvector((ui - 128) * 256, V4);
+      const V4 v = __builtin_convertvector((vi - 128) * 256, V4);
+      const V4 ay = 0.00454837 * y;
+      canal(ay, 2.61173e-8 * u, -(0.00623448 * v), true, r + i);
+      canal(ay, 0.00153032 * u, 0.00317567 * v, true, g + i);
+      canal(ay, 0.00787982 * u, 7.12097e-9 * v, false, b + i);
+    }
+    for (int i = 0; i < B; i++) d[i] = COR(BYTE(r[i]), BYTE(g[i]), BYTE(b[i]));
+  });
 }
 
 }  // namespace
 
 IMGYUV cor2yuv(IMGCOR c) {
   IMGYUV r(c.nl, c.nc);
-  for (int i = 0; i < c.nl; i++)
-    for (int j = 0; j < c.nc; j++) lumasample(r, i, j) = fastY(c.lin[i][j]);
+  if (c.buf) lumapixels(c.buf, r.img.buf, c.n);  // the luma samples lead the block
   for (int i = 0; i < c.nl; i += 2)
     for (int j = 0; j < c.nc; j += 2) {
       const COR p = c.lin[i][j], q = c.lin[i][j + 1], s = c.lin[i + 1][j], t = c.lin[i + 1][j + 1];
@@ -189,20 +277,28 @@ IMGYUV cor2yuv(IMGCOR c) {
 }
 
 IMGCOR yuv2cor(IMGYUV a) {
-  const YccBack& t = yccback();
   IMGCOR r(a.nl, a.nc);
-  for (int i = 0; i < a.nl; i++)
+  std::vector<COR> linha(size_t(std::max(a.nc, 0)));
+  for (int i = 0; i < a.nl; i++) {
     for (int j = 0; j < a.nc; j++)
-      r.lin[i][j] = fastRGB(
-          t, COR(lumasample(a, i, j), amostra(a.img, elemu(a, i, j)), amostra(a.img, elemv(a, i, j))));
+      linha[size_t(j)] = COR(lumasample(a, i, j), amostra(a.img, elemu(a, i, j)), amostra(a.img, elemv(a, i, j)));
+    rgbpixels(linha.data(), r.lin[i], a.nc);
+  }
   return r;
 }
 
-IMGCOR rgb2ycbcr(IMGCOR c) { return porpixel(c, [](COR x) { return fastYCC(x); }); }
+IMGCOR rgb2ycbcr(IMGCOR c) {
+  IMGCOR r(c.nl, c.nc);
+  r.fundo = rgb2ycbcr(c.fundo);
+  if (c.buf) yccpixels(c.buf, r.buf, c.n);
+  return r;
+}
 
 IMGCOR ycbcr2rgb(IMGCOR c) {
-  const YccBack& t = yccback();
-  return porpixel(c, [&t](COR x) { return fastRGB(t, x); });
+  IMGCOR r(c.nl, c.nc);
+  r.fundo = ycbcr2rgb(c.fundo);
+  if (c.buf) rgbpixels(c.buf, r.buf, c.n);
+  return r;
 }
 
 namespace {
