@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "core/base.h"
 #include "image/colourmodel.h"
@@ -374,10 +375,12 @@ inline COR fastHSI(const HsiFwd& t, COR c, int k, double k3) {
 struct HsiBack {
   std::vector<double> cr;  // three per (hue << 8 | saturation)
   double i3[256];
-  explicit HsiBack(int k) : cr(size_t(3) << 16) {
+  // Every saturation, or only `sat` when it is 0..255.
+  explicit HsiBack(int k, int sat = -1) : cr(size_t(3) << 16) {
     for (int i = 0; i < 256; i++) i3[i] = 3 * unit(i);
+    const int s0 = sat < 0 ? 0 : sat, s1 = sat < 0 ? 255 : sat;
     for (int h8 = 0; h8 < 256; h8++)
-      for (int s8 = 0; s8 < 256; s8++) {
+      for (int s8 = s0; s8 <= s1; s8++) {
         double h = unit(h8) + k / 3.0;
         if (h > 1) h -= 1;
         const double S = unit(s8);
@@ -423,13 +426,26 @@ IMGCOR hsi2rgb(IMGCOR c, int k) {
 
 namespace {
 
-// hsi2rgb at full saturation, shift 0.
-inline COR pintura(BYTE hue, BYTE intensity) { return hsi2rgb(COR(hue, 255, intensity), 0); }
+// hsi2rgb at full saturation, shift 0, through a table for large images.
+class Pintor {
+ public:
+  explicit Pintor(int n) {
+    if (n >= tablemin) t.reset(new HsiBack(0, 255));
+  }
+  COR operator()(BYTE hue, BYTE intensity) const {
+    const COR c(hue, 255, intensity);
+    return t ? (*t)(c) : hsi2rgb(c, 0);
+  }
+
+ private:
+  std::unique_ptr<HsiBack> t;
+};
 
 }  // namespace
 
 IMGCOR falsecolour(IMGGRY intensity, IMGFLT value) {
   IMGCOR r(value.nl, value.nc);
+  const Pintor pintura(r.n);
   for (int i = 0; i < value.nl; i++)
     for (int j = 0; j < value.nc; j++) {
       const double v = value.lin[i][j];
@@ -446,6 +462,7 @@ IMGCOR falsecolour(IMGGRY intensity, IMGFLT value) {
 
 IMGCOR phasecolour(IMGGRY intensity, IMGCPX z) {
   IMGCOR r(z.nl, z.nc);
+  const Pintor pintura(r.n);
   for (int i = 0; i < z.nl; i++)
     for (int j = 0; j < z.nc; j++) {
       const FLT re = z.lin[i][j].real(), im = z.lin[i][j].imag();

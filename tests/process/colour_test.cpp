@@ -349,3 +349,24 @@ TEST(FastForms, HsiEqualsThePixelRuleOnEveryInput) {
         << k;
   }
 }
+
+// Large displays paint through a table of hsi2rgb at full saturation.
+TEST(FastForms, DisplaysEqualThePixelRule) {
+  const int nl = 300, nc = 280;
+  const IMGGRY in = gryimg(nl, nc);
+  IMGFLT v(nl, nc);
+  IMGCPX z(nl, nc);
+  std::uniform_real_distribution<float> u(-0.2f, 1.2f);
+  for (int k = 0; k < v.n; k++) {
+    v.buf[k] = u(rng);
+    z.buf[k] = CPX(u(rng) - 0.5f, u(rng) - 0.5f);
+  }
+  const IMGCOR f = falsecolour(in, v), p = phasecolour(in, z);
+  for (int k = 0; k < v.n; k++) {
+    double h = 170 - std::floor(170 * double(v.buf[k]) + 0.5);
+    h = h < 0 ? 0 : (h > 255 ? 255 : h);
+    ASSERT_EQ(f.buf[k], hsi2rgb(COR(BYTE(h), 255, in.buf[k]), 0)) << k;
+    const IMGCOR one = phasecolour(IMGGRY(1, 1, in.buf[k]), IMGCPX(1, 1, z.buf[k]));  // the plain path
+    ASSERT_EQ(p.buf[k], one.buf[0]) << k;
+  }
+}
