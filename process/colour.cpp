@@ -347,11 +347,11 @@ const HsiFwd& hsifwd() {
 
 // The truncated byte of v (0..255 scale) when v is clear of the guard, else -1.
 inline int seguro(double v) {
-  if (v < -guard) return 0;
+  if (v < guard) return v < -guard ? 0 : -1;
   if (v > 255 + guard) return 255;
-  const double f = std::floor(v);
+  const int f = int(v);  // the floor, v being positive
   const double r = v - f;
-  return (r < guard || r > 1 - guard) ? -1 : int(f);
+  return (r < guard || r > 1 - guard) ? -1 : f;
 }
 
 inline COR fastHSI(const HsiFwd& t, COR c, int k, double k3) {
