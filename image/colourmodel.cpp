@@ -7,9 +7,6 @@ namespace {
 const double pi2 = 6.283185307179586;
 const double pi3 = 1.0471975511965976;
 
-// Channel / 255 to the nearest FLT, widened again.
-inline double unit(BYTE x) { return double(FLT(x / 255.0)); }
-
 inline double pmin(double a, double b) { return b < a ? b : a; }
 
 }  // namespace
@@ -36,7 +33,7 @@ COR ycbcr2rgb(COR c) {
 }
 
 COR rgb2hsi(COR c, int k) {
-  const double R = unit(c.r), G = unit(c.g), B = unit(c.b);
+  const double R = unitflt(c.r), G = unitflt(c.g), B = unitflt(c.b);
   const double s = R + G + B;
   const double I = s / 3;
   double H = 0, S = 0;
@@ -55,26 +52,26 @@ COR rgb2hsi(COR c, int k) {
   return COR(tobyte(double(FLT(hue))), tobyte(double(FLT(S))), tobyte(double(FLT(I))));
 }
 
-COR hsi2rgb(COR c, int k) {
-  double h = unit(c.r) + k / 3.0;
+void hsichroma(BYTE hb, BYTE sb, int k, double rgb[3]) {
+  double h = unitflt(hb) + k / 3.0;
   if (h > 1) h -= 1;
-  const double S = unit(c.g), I = unit(c.b);
+  const double S = unitflt(sb);
   const double m = (1 - S) / 3;
   const int sector = h <= 1.0 / 3 ? 0 : (h <= 2.0 / 3 ? 1 : 2);
   const double h0 = sector == 0 ? h : (sector == 1 ? h - 1.0 / 3 : h - 2.0 / 3);
   const double A = pi2 * h0;
   const double X = (1 + S * std::cos(A) / std::cos(pi3 - A)) / 3;
-  const double Y = 1 - X - m;
-  double r, g, b;
-  if (sector == 0) {
-    r = X, b = m, g = Y;
-  } else if (sector == 1) {
-    g = X, r = m, b = Y;
-  } else {
-    b = X, g = m, r = Y;
-  }
-  const double i3 = 3 * I;
-  return COR(tobyte(double(FLT(i3 * r))), tobyte(double(FLT(i3 * g))), tobyte(double(FLT(i3 * b))));
+  // Sector 0: red X, blue m; 1: green X, red m; 2: blue X, green m.
+  rgb[sector] = X;
+  rgb[(sector + 2) % 3] = m;
+  rgb[(sector + 1) % 3] = 1 - X - m;
+}
+
+COR hsi2rgb(COR c, int k) {
+  double p[3];
+  hsichroma(c.r, c.g, k, p);
+  const double i3 = 3 * unitflt(c.b);
+  return COR(tobyte(double(FLT(i3 * p[0]))), tobyte(double(FLT(i3 * p[1]))), tobyte(double(FLT(i3 * p[2]))));
 }
 
 double srgb2lin(double x) { return x > 0.04045 ? std::pow((x + 0.055) / 1.055, 2.4) : x / 12.92; }

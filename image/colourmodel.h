@@ -22,6 +22,11 @@ COR ycbcr2rgb(COR c);
 COR rgb2hsi(COR c, int k);
 // r, g, b from (H, S, I), the hue turned forward by k thirds of a turn.
 COR hsi2rgb(COR c, int k);
+// The red, green and blue chromaticities (summing to 1) that hsi2rgb
+// multiplies by 3 I, for hue byte h, saturation byte s and shift k.
+void hsichroma(BYTE h, BYTE s, int k, double rgb[3]);
+// A byte / 255 rounded to FLT, widened again: the HSI channel values.
+inline double unitflt(int x) { return double(FLT(x / 255.0)); }
 
 double srgb2lin(double x);
 double lin2srgb(double x);

@@ -20,18 +20,10 @@ inline int64_t elemv(const IMGYUV& a, int i, int j) { return a.offv + int64_t(i 
 // Luma sample (i, j): element i nc + j of the block.
 inline BYTE& lumasample(IMGYUV& a, int i, int j) { return amostra(a.img, int64_t(i) * a.nc + j); }
 
-template <class F>
-IMGGRY channel(const IMGCOR& c, F f) {
-  IMGGRY r(c.nl, c.nc);
-  r.fundo = f(c.fundo);
-  for (int k = 0; k < r.n; k++) r.buf[k] = f(c.buf[k]);
-  return r;
-}
-
-// Every pixel and fundo through f.
-template <class F>
-IMGCOR porpixel(const IMGCOR& c, F f) {
-  IMGCOR r(c.nl, c.nc);
+// A new image of c's size: every pixel and fundo through f.
+template <class R, class F>
+R porpixel(const IMGCOR& c, F f) {
+  R r(c.nl, c.nc);
   r.fundo = f(c.fundo);
   for (int k = 0; k < r.n; k++) r.buf[k] = f(c.buf[k]);
   return r;
@@ -61,9 +53,9 @@ void splitcor(IMGCOR c, IMGGRY& r, IMGGRY& g, IMGGRY& b) {
   }
 }
 
-IMGGRY rchannel(IMGCOR c) { return channel(c, [](COR x) { return x.r; }); }
-IMGGRY gchannel(IMGCOR c) { return channel(c, [](COR x) { return x.g; }); }
-IMGGRY bchannel(IMGCOR c) { return channel(c, [](COR x) { return x.b; }); }
+IMGGRY rchannel(IMGCOR c) { return porpixel<IMGGRY>(c, [](COR x) { return x.r; }); }
+IMGGRY gchannel(IMGCOR c) { return porpixel<IMGGRY>(c, [](COR x) { return x.g; }); }
+IMGGRY bchannel(IMGCOR c) { return porpixel<IMGGRY>(c, [](COR x) { return x.b; }); }
 
 IMGGRY luma(IMGYUV a) {
   IMGGRY y(a.nl, a.nc);
@@ -305,10 +297,6 @@ IMGCOR ycbcr2rgb(IMGCOR c) {
 namespace {
 
 const double pi2 = 6.283185307179586;
-const double pi3 = 1.0471975511965976;
-
-// Channel / 255 to the nearest FLT, widened again.
-inline double unit(int x) { return double(FLT(x / 255.0)); }
 
 // HSI forward with guard bands. Away from the greys, the exact rational
 // values of the three bytes times 255 are known cheaply: intensity
@@ -337,7 +325,7 @@ struct HsiFwd {
       }
     inv[0] = 0;
     for (int i = 1; i < 766; i++) inv[i] = 1.0 / i;
-    for (int i = 0; i < 256; i++) u[i] = unit(i);
+    for (int i = 0; i < 256; i++) u[i] = unitflt(i);
   }
 };
 const HsiFwd& hsifwd() {
@@ -377,28 +365,10 @@ struct HsiBack {
   double i3[256];
   // Every saturation, or only `sat` when it is 0..255.
   explicit HsiBack(int k, int sat = -1) : cr(size_t(3) << 16) {
-    for (int i = 0; i < 256; i++) i3[i] = 3 * unit(i);
+    for (int i = 0; i < 256; i++) i3[i] = 3 * unitflt(i);
     const int s0 = sat < 0 ? 0 : sat, s1 = sat < 0 ? 255 : sat;
     for (int h8 = 0; h8 < 256; h8++)
-      for (int s8 = s0; s8 <= s1; s8++) {
-        double h = unit(h8) + k / 3.0;
-        if (h > 1) h -= 1;
-        const double S = unit(s8);
-        const double m = (1 - S) / 3;
-        const int sector = h <= 1.0 / 3 ? 0 : (h <= 2.0 / 3 ? 1 : 2);
-        const double h0 = sector == 0 ? h : (sector == 1 ? h - 1.0 / 3 : h - 2.0 / 3);
-        const double A = pi2 * h0;
-        const double X = (1 + S * std::cos(A) / std::cos(pi3 - A)) / 3;
-        const double Y = 1 - X - m;
-        double* p = &cr[size_t(3) * size_t(h8 << 8 | s8)];
-        if (sector == 0) {
-          p[0] = X, p[2] = m, p[1] = Y;
-        } else if (sector == 1) {
-          p[1] = X, p[0] = m, p[2] = Y;
-        } else {
-          p[2] = X, p[1] = m, p[0] = Y;
-        }
-      }
+      for (int s8 = s0; s8 <= s1; s8++) hsichroma(BYTE(h8), BYTE(s8), k, &cr[size_t(3) * size_t(h8 << 8 | s8)]);
   }
   COR operator()(COR c) const {
     const double* p = &cr[size_t(3) * size_t(c.r << 8 | c.g)];
@@ -415,13 +385,13 @@ const int tablemin = 1 << 16;
 IMGCOR rgb2hsi(IMGCOR c, int k) {
   const HsiFwd& t = hsifwd();
   const double k3 = k / 3.0;
-  return porpixel(c, [&t, k, k3](COR x) { return fastHSI(t, x, k, k3); });
+  return porpixel<IMGCOR>(c, [&t, k, k3](COR x) { return fastHSI(t, x, k, k3); });
 }
 
 IMGCOR hsi2rgb(IMGCOR c, int k) {
-  if (c.n < tablemin) return porpixel(c, [k](COR x) { return hsi2rgb(x, k); });
+  if (c.n < tablemin) return porpixel<IMGCOR>(c, [k](COR x) { return hsi2rgb(x, k); });
   const HsiBack t(k);
-  return porpixel(c, [&t](COR x) { return t(x); });
+  return porpixel<IMGCOR>(c, [&t](COR x) { return t(x); });
 }
 
 namespace {
