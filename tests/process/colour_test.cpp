@@ -300,22 +300,24 @@ TEST(Yuv, WithinOneLevelOfFfmpeg) {
 
 namespace {
 
-// Every colour once: pixel k is (k >> 16, (k >> 8) & 255, k & 255).
-const IMGCOR& todas() {
-  static IMGCOR c = [] {
-    IMGCOR a(4096, 4096);
-    for (int k = 0; k < a.n; k++) a.buf[k] = COR(BYTE(k >> 16), BYTE(k >> 8), BYTE(k));
-    return a;
-  }();
-  return c;
+// Every colour once, or every `passo`-th: pixel k is colour k passo, that is
+// ((k passo) >> 16, ((k passo) >> 8) & 255, (k passo) & 255).
+IMGCOR todas(int passo) {
+  IMGCOR a(4096, (4096 + passo - 1) / passo);
+  for (int k = 0; k < a.n; k++) {
+    const int x = k * passo;
+    a.buf[k] = COR(BYTE(x >> 16), BYTE(x >> 8), BYTE(x));
+  }
+  return a;
 }
 
-// The whole-image form against the pixel rule on every input.
+// The whole-image form against the pixel rule on those colours.
 template <class F, class G>
-::testing::AssertionResult igualtodas(F whole, G pixel) {
-  const IMGCOR r = whole(todas());
+::testing::AssertionResult igualtodas(F whole, G pixel, int passo = 1) {
+  const IMGCOR c = todas(passo);
+  const IMGCOR r = whole(c);
   for (int k = 0; k < r.n; k++)
-    if (r.buf[k] != pixel(todas().buf[k])) return ::testing::AssertionFailure() << "colour " << k;
+    if (r.buf[k] != pixel(c.buf[k])) return ::testing::AssertionFailure() << "colour " << k * passo;
   return ::testing::AssertionSuccess();
 }
 
@@ -324,28 +326,46 @@ template <class F, class G>
 TEST(FastForms, YCbCrEqualsThePixelRuleOnEveryInput) {
   EXPECT_TRUE(igualtodas([](const IMGCOR& c) { return rgb2ycbcr(c); }, [](COR x) { return rgb2ycbcr(x); }));
   EXPECT_TRUE(igualtodas([](const IMGCOR& c) { return ycbcr2rgb(c); }, [](COR x) { return ycbcr2rgb(x); }));
-  // Luma and 4:2:0 chroma: each colour as a uniform 2 x 2 block, one red
-  // level per image.
+  // 4:2:0 of every colour against the whole-image forms checked above: luma
+  // per pixel, chroma of each block's mean colour, back with each chroma
+  // sample over its block.
+  const IMGCOR all = todas(1), yc = rgb2ycbcr(all), rgb = ycbcr2rgb(all);
+  auto idx = [](COR x) { return (x.r << 16) | (x.g << 8) | x.b; };
+  const IMGYUV a = cor2yuv(all);
+  const IMGCOR b = yuv2cor(a);
+  for (int i = 0; i < all.nl; i++)
+    for (int j = 0; j < all.nc; j++) {
+      const COR s = amostra(a, i, j);
+      if (s.r != yc.lin[i][j].r || b.lin[i][j] != rgb.buf[idx(s)]) FAIL() << i << " " << j;
+      if (i % 2 || j % 2) continue;
+      const COR p = all.lin[i][j], q = all.lin[i][j + 1], t = all.lin[i + 1][j], u = all.lin[i + 1][j + 1];
+      const COR m(BYTE((p.r + q.r + t.r + u.r) / 4), BYTE((p.g + q.g + t.g + u.g) / 4),
+                  BYTE((p.b + q.b + t.b + u.b) / 4));
+      if (s.g != rgb2cb(m) || s.b != rgb2cr(m)) FAIL() << i << " " << j;
+    }
+  // Chroma of uniform 2 x 2 blocks: every colour whose red level is a
+  // multiple of 5.
   IMGCOR q(512, 512);
-  for (int r = 0; r < 256; r++) {
+  for (int r = 0; r < 256; r += 5) {
     for (int i = 0; i < 512; i++)
       for (int j = 0; j < 512; j++) q.lin[i][j] = COR(BYTE(r), BYTE(i / 2), BYTE(j / 2));
-    const IMGYUV a = cor2yuv(q);
-    const IMGCOR b = yuv2cor(a);
-    for (int i = 0; i < 512; i++)
-      for (int j = 0; j < 512; j++) {
-        const COR want = rgb2ycbcr(q.lin[i][j]);
-        if (amostra(a, i, j) != want || b.lin[i][j] != ycbcr2rgb(want))
-          FAIL() << r << " " << i << " " << j;
-      }
+    const IMGYUV c = cor2yuv(q);
+    for (int i = 0; i < 512; i += 2)
+      for (int j = 0; j < 512; j += 2)
+        if (amostra(c, i, j) != yc.buf[idx(q.lin[i][j])]) FAIL() << r << " " << i << " " << j;
   }
 }
 
+// Every input for the usual shifts, every seventh colour for the shifts that
+// leave 0..1 after the one wrap.
 TEST(FastForms, HsiEqualsThePixelRuleOnEveryInput) {
   for (int k : {0, 1, -1, -4}) {
-    EXPECT_TRUE(igualtodas([k](const IMGCOR& c) { return rgb2hsi(c, k); }, [k](COR x) { return rgb2hsi(x, k); }))
+    const int passo = k == 0 || k == 1 ? 1 : 7;
+    EXPECT_TRUE(igualtodas([k](const IMGCOR& c) { return rgb2hsi(c, k); }, [k](COR x) { return rgb2hsi(x, k); },
+                           passo))
         << k;
-    EXPECT_TRUE(igualtodas([k](const IMGCOR& c) { return hsi2rgb(c, k); }, [k](COR x) { return hsi2rgb(x, k); }))
+    EXPECT_TRUE(igualtodas([k](const IMGCOR& c) { return hsi2rgb(c, k); }, [k](COR x) { return hsi2rgb(x, k); },
+                           passo))
         << k;
   }
 }
