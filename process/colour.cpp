@@ -124,8 +124,8 @@ typedef double V4 __attribute__((vector_size(32)));
 
 // Runs kern(in, out) over n pixels, B at a time; the last block is padded so
 // that every loop of the kernel runs B times.
-template <class T, class U, class K>
-__attribute__((always_inline)) inline void emblocos(const T* src, U* dst, int n, K kern) {
+template <class T, class U>
+void emblocos(const T* src, U* dst, int n, void (*kern)(const T*, U*)) {
   T in[B];
   U out[B];
   for (int k0 = 0; k0 < n; k0 += B) {
@@ -182,7 +182,7 @@ __attribute__((always_inline)) inline void divq8(const V8& n, int32_t* out, V8& 
 
 // Y (and with CHROMA Cb and Cr) of B pixels; e[i] nonzero at an exact half.
 template <bool CHROMA>
-__attribute__((always_inline)) inline void yccbloco(const COR* s, int32_t* y, int32_t* u, int32_t* v, int32_t* e) {
+__attribute__((always_inline)) inline void ycc(const COR* s, int32_t* y, int32_t* u, int32_t* v, int32_t* e) {
   int32_t r[B], g[B], b[B];
   separa(s, r, g, b);
   for (int i = 0; i < B; i += 8) {
@@ -200,24 +200,22 @@ __attribute__((always_inline)) inline void yccbloco(const COR* s, int32_t* y, in
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void yccpixels(const COR* src, COR* dst, int n) {
-  emblocos(src, dst, n, [](const COR* s, COR* d) {
-    int32_t y[B], u[B], v[B], e[B];
-    yccbloco<true>(s, y, u, v, e);
-    for (int i = 0; i < B; i++) d[i] = COR(BYTE(y[i]), BYTE(u[i]), BYTE(v[i]));
-    for (int i = 0; i < B; i++)
-      if (e[i]) d[i] = fastYCC(s[i]);
-  });
+// The block kernels: B pixels each, compiled twice (AVX2 and the default),
+// the copy chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void yccbloco(const COR* s, COR* d) {
+  int32_t y[B], u[B], v[B], e[B];
+  ycc<true>(s, y, u, v, e);
+  for (int i = 0; i < B; i++) d[i] = COR(BYTE(y[i]), BYTE(u[i]), BYTE(v[i]));
+  for (int i = 0; i < B; i++)
+    if (e[i]) d[i] = fastYCC(s[i]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void lumapixels(const COR* src, BYTE* dst, int n) {
-  emblocos(src, dst, n, [](const COR* s, BYTE* d) {
-    int32_t y[B], e[B];
-    yccbloco<false>(s, y, nullptr, nullptr, e);
-    for (int i = 0; i < B; i++) d[i] = BYTE(y[i]);
-    for (int i = 0; i < B; i++)
-      if (e[i]) d[i] = rgb2y(s[i]);
-  });
+__attribute__((target_clones("avx2", "default"))) void lumabloco(const COR* s, BYTE* d) {
+  int32_t y[B], e[B];
+  ycc<false>(s, y, nullptr, nullptr, e);
+  for (int i = 0; i < B; i++) d[i] = BYTE(y[i]);
+  for (int i = 0; i < B; i++)
+    if (e[i]) d[i] = rgb2y(s[i]);
 }
 
 // Back to r, g, b: the formula's products and sums in its order, four pixels
@@ -232,32 +230,30 @@ __attribute__((always_inline)) inline void canal(const V4& p, const V4& q, const
   memcpy(out, &k, sizeof k);
 }
 
-__attribute__((target_clones("avx2", "default"))) void rgbpixels(const COR* src, COR* dst, int n) {
-  emblocos(src, dst, n, [](const COR* s, COR* d) {
-    int32_t Y[B], U[B], W[B], r[B], g[B], b[B];
-    separa(s, Y, U, W);
-    for (int i = 0; i < B; i += 4) {
-      V4I yi, ui, vi;
-      memcpy(&yi, Y + i, sizeof yi);
-      memcpy(&ui, U + i, sizeof ui);
-      memcpy(&vi, W + i, sizeof vi);
-      const V4 y = __builtin_convertvector((yi - 16) * 256, V4);
-      const V4 u = __builtin_convertvector((ui - 128) * 256, V4);
-      const V4 v = __builtin_convertvector((vi - 128) * 256, V4);
-      const V4 ay = 0.00454837 * y;
-      canal(ay, 2.61173e-8 * u, -(0.00623448 * v), true, r + i);
-      canal(ay, 0.00153032 * u, 0.00317567 * v, true, g + i);
-      canal(ay, 0.00787982 * u, 7.12097e-9 * v, false, b + i);
-    }
-    for (int i = 0; i < B; i++) d[i] = COR(BYTE(r[i]), BYTE(g[i]), BYTE(b[i]));
-  });
+__attribute__((target_clones("avx2", "default"))) void rgbbloco(const COR* s, COR* d) {
+  int32_t Y[B], U[B], W[B], r[B], g[B], b[B];
+  separa(s, Y, U, W);
+  for (int i = 0; i < B; i += 4) {
+    V4I yi, ui, vi;
+    memcpy(&yi, Y + i, sizeof yi);
+    memcpy(&ui, U + i, sizeof ui);
+    memcpy(&vi, W + i, sizeof vi);
+    const V4 y = __builtin_convertvector((yi - 16) * 256, V4);
+    const V4 u = __builtin_convertvector((ui - 128) * 256, V4);
+    const V4 v = __builtin_convertvector((vi - 128) * 256, V4);
+    const V4 ay = 0.00454837 * y;
+    canal(ay, 2.61173e-8 * u, -(0.00623448 * v), true, r + i);
+    canal(ay, 0.00153032 * u, 0.00317567 * v, true, g + i);
+    canal(ay, 0.00787982 * u, 7.12097e-9 * v, false, b + i);
+  }
+  for (int i = 0; i < B; i++) d[i] = COR(BYTE(r[i]), BYTE(g[i]), BYTE(b[i]));
 }
 
 }  // namespace
 
 IMGYUV cor2yuv(IMGCOR c) {
   IMGYUV r(c.nl, c.nc);
-  if (c.buf) lumapixels(c.buf, r.img.buf, c.n);  // the luma samples lead the block
+  if (c.buf) emblocos(c.buf, r.img.buf, c.n, lumabloco);  // the luma samples lead the block
   for (int i = 0; i < c.nl; i += 2)
     for (int j = 0; j < c.nc; j += 2) {
       const COR p = c.lin[i][j], q = c.lin[i][j + 1], s = c.lin[i + 1][j], t = c.lin[i + 1][j + 1];
@@ -275,7 +271,7 @@ IMGCOR yuv2cor(IMGYUV a) {
   for (int i = 0; i < a.nl; i++) {
     for (int j = 0; j < a.nc; j++)
       linha[size_t(j)] = COR(lumasample(a, i, j), amostra(a.img, elemu(a, i, j)), amostra(a.img, elemv(a, i, j)));
-    rgbpixels(linha.data(), r.lin[i], a.nc);
+    emblocos(linha.data(), r.lin[i], a.nc, rgbbloco);
   }
   return r;
 }
@@ -283,14 +279,14 @@ IMGCOR yuv2cor(IMGYUV a) {
 IMGCOR rgb2ycbcr(IMGCOR c) {
   IMGCOR r(c.nl, c.nc);
   r.fundo = rgb2ycbcr(c.fundo);
-  if (c.buf) yccpixels(c.buf, r.buf, c.n);
+  if (c.buf) emblocos(c.buf, r.buf, c.n, yccbloco);
   return r;
 }
 
 IMGCOR ycbcr2rgb(IMGCOR c) {
   IMGCOR r(c.nl, c.nc);
   r.fundo = ycbcr2rgb(c.fundo);
-  if (c.buf) rgbpixels(c.buf, r.buf, c.n);
+  if (c.buf) emblocos(c.buf, r.buf, c.n, rgbbloco);
   return r;
 }
 
