@@ -119,6 +119,7 @@ namespace {
 // are cloned for AVX2 and pick their code when the program loads.
 const int B = 256;
 typedef int32_t V8 __attribute__((vector_size(32)));
+typedef uint32_t U8 __attribute__((vector_size(32)));
 typedef int32_t V4I __attribute__((vector_size(16)));
 typedef double V4 __attribute__((vector_size(32)));
 
@@ -174,9 +175,9 @@ inline COR fastYCC(COR c) {
 // a multiplication (exact below 32768), eight at a time; e gets -1 where the
 // remainder is 0.
 __attribute__((always_inline)) inline void divq8(const V8& n, int32_t* out, V8& e) {
-  const V8 x = n >> 11;
-  const V8 q = (x * 67109) >> 23;
-  e |= ((n & 2047) == 0) & (x == q * 125);
+  const U8 x = U8(n) >> 11;
+  const U8 q = (x * 67109u) >> 23;
+  e |= ((n & 2047) == 0) & V8(x == q * 125u);
   memcpy(out, &q, sizeof q);
 }
 
