@@ -1,7 +1,8 @@
 // Whole-image colour conversions of a 6600 x 5100 colour page (smooth
 // gradients, mild noise), one thread, each call with its argument moved in,
 // side by side with OpenCV's cv::cvtColor into a fresh cv::Mat when its
-// headers are available.
+// headers are available (Arg 0: into a fresh cv::Mat; Arg 1: into a reused
+// one).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -89,12 +90,16 @@ cv::Mat asmat(const IMGCOR& a) {
   return m;
 }
 
+// Into a fresh cv::Mat, as the library returns a fresh image; with
+// st.range(0) = 1 into one reused cv::Mat (the conversion alone).
 void opencv(benchmark::State& st, const cv::Mat& src, int code) {
   cv::setNumThreads(1);
+  cv::Mat keep;
   for (auto _ : st) {
     cv::Mat r;
-    cv::cvtColor(src, r, code);
-    benchmark::DoNotOptimize(r.data);
+    cv::Mat& out = st.range(0) ? keep : r;
+    cv::cvtColor(src, out, code);
+    benchmark::DoNotOptimize(out.data);
   }
 }
 
@@ -121,12 +126,12 @@ void BM_OpenCV_HSV2RGB_FULL(benchmark::State& st) {
   cv::cvtColor(pagemat(), h, cv::COLOR_RGB2HSV_FULL);
   opencv(st, h, cv::COLOR_HSV2RGB_FULL);
 }
-BENCHMARK(BM_OpenCV_RGB2YCrCb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCV_YCrCb2RGB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCV_RGB2YUV_I420)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCV_YUV2RGB_I420)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCV_RGB2HSV_FULL)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCV_HSV2RGB_FULL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCV_RGB2YCrCb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCV_YCrCb2RGB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCV_RGB2YUV_I420)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCV_YUV2RGB_I420)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCV_RGB2HSV_FULL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCV_HSV2RGB_FULL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

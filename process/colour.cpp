@@ -156,21 +156,6 @@ __attribute__((always_inline)) inline void separa(const COR* s, int32_t* a, int3
 // 256000) the double formula is far from the rounding boundary and rounds
 // the same way; at an exact half the formula itself is called.
 const int32_t Q = 256000;
-inline int32_t ny(COR c) { return 65738 * c.r + 129057 * c.g + 25064 * c.b + 16 * Q + Q / 2; }
-inline int32_t ncb(COR c) { return -37945 * c.r - 74494 * c.g + 112439 * c.b + 128 * Q + Q / 2; }
-inline int32_t ncr(COR c) { return 112439 * c.r - 94154 * c.g - 18285 * c.b + 128 * Q + Q / 2; }
-
-// N / Q, or the formula when N sits on the boundary.
-template <BYTE (*EXACT)(COR)>
-inline BYTE quociente(int32_t n, COR c) {
-  const uint32_t q = uint32_t(n) / uint32_t(Q);
-  return uint32_t(n) - q * uint32_t(Q) == 0 ? EXACT(c) : BYTE(q);
-}
-
-inline COR fastYCC(COR c) {
-  return COR(quociente<rgb2y>(ny(c), c), quociente<rgb2cb>(ncb(c), c), quociente<rgb2cr>(ncr(c), c));
-}
-
 // floor(n / 256000) for 0 <= n < 2^26 as (n >> 11) / 125, the division by 125
 // a multiplication (exact below 32768), eight at a time; e gets -1 where the
 // remainder is 0.
@@ -208,7 +193,7 @@ __attribute__((target_clones("avx2", "default"))) void yccbloco(const COR* s, CO
   ycc<true>(s, y, u, v, e);
   for (int i = 0; i < B; i++) d[i] = COR(BYTE(y[i]), BYTE(u[i]), BYTE(v[i]));
   for (int i = 0; i < B; i++)
-    if (e[i]) d[i] = fastYCC(s[i]);
+    if (e[i]) d[i] = rgb2ycbcr(s[i]);
 }
 
 __attribute__((target_clones("avx2", "default"))) void lumabloco(const COR* s, BYTE* d) {
@@ -255,14 +240,23 @@ __attribute__((target_clones("avx2", "default"))) void rgbbloco(const COR* s, CO
 IMGYUV cor2yuv(IMGCOR c) {
   IMGYUV r(c.nl, c.nc);
   if (c.buf) emblocos(c.buf, r.img.buf, c.n, lumabloco);  // the luma samples lead the block
-  for (int i = 0; i < c.nl; i += 2)
-    for (int j = 0; j < c.nc; j += 2) {
-      const COR p = c.lin[i][j], q = c.lin[i][j + 1], s = c.lin[i + 1][j], t = c.lin[i + 1][j + 1];
-      const COR m(BYTE((p.r + q.r + s.r + t.r) / 4), BYTE((p.g + q.g + s.g + t.g) / 4),
-                  BYTE((p.b + q.b + s.b + t.b) / 4));
-      amostra(r.img, elemu(r, i, j)) = quociente<rgb2cb>(ncb(m), m);
-      amostra(r.img, elemv(r, i, j)) = quociente<rgb2cr>(ncr(m), m);
+  // Each pair of rows: the blocks' mean colours, then their Y/Cb/Cr.
+  const int nb = c.nc / 2;
+  std::vector<COR> media(size_t(std::max(nb, 0))), ycc(media.size());
+  for (int i = 0; i < c.nl; i += 2) {
+    const COR* a = c.lin[i];
+    const COR* b = c.lin[i + 1];
+    for (int q = 0; q < nb; q++) {
+      const COR p0 = a[2 * q], p1 = a[2 * q + 1], p2 = b[2 * q], p3 = b[2 * q + 1];
+      media[size_t(q)] = COR(BYTE((p0.r + p1.r + p2.r + p3.r) / 4), BYTE((p0.g + p1.g + p2.g + p3.g) / 4),
+                             BYTE((p0.b + p1.b + p2.b + p3.b) / 4));
     }
+    emblocos(media.data(), ycc.data(), nb, yccbloco);
+    for (int q = 0; q < nb; q++) {
+      amostra(r.img, elemu(r, i, 2 * q)) = ycc[size_t(q)].g;
+      amostra(r.img, elemv(r, i, 2 * q)) = ycc[size_t(q)].b;
+    }
+  }
   return r;
 }
 
