@@ -156,6 +156,7 @@ __attribute__((always_inline)) inline void separa(const COR* s, int32_t* a, int3
 // 256000) the double formula is far from the rounding boundary and rounds
 // the same way; at an exact half the formula itself is called.
 const int32_t Q = 256000;
+
 // floor(n / 256000) for 0 <= n < 2^26 as (n >> 11) / 125, the division by 125
 // a multiplication (exact below 32768), eight at a time; e gets -1 where the
 // remainder is 0.
