@@ -25,7 +25,8 @@ template <class R, class F>
 R porpixel(const IMGCOR& c, F f) {
   R r(c.nl, c.nc);
   r.fundo = f(c.fundo);
-  for (int k = 0; k < r.n; k++) r.buf[k] = f(c.buf[k]);
+  if (c.buf)  // none for sizes below 1, whatever n says
+    for (int k = 0; k < r.n; k++) r.buf[k] = f(c.buf[k]);
   return r;
 }
 
@@ -38,7 +39,8 @@ IMGCOR iprisma(IMGGRY p0, IMGGRY p1, IMGGRY p2) {
   r.lc = p0.lc;
   r.cc = p0.cc;
   r.fundo = COR(0, 0, 0);
-  for (int k = 0; k < r.n; k++) r.buf[k] = COR(p0.buf[k], p1.buf[k], p2.buf[k]);
+  if (r.buf)
+    for (int k = 0; k < r.n; k++) r.buf[k] = COR(p0.buf[k], p1.buf[k], p2.buf[k]);
   return r;
 }
 
@@ -46,6 +48,7 @@ void splitcor(IMGCOR c, IMGGRY& r, IMGGRY& g, IMGGRY& b) {
   r.redim(c.nl, c.nc);
   g.redim(c.nl, c.nc);
   b.redim(c.nl, c.nc);
+  if (!c.buf) return;
   for (int k = 0; k < c.n; k++) {
     r.buf[k] = c.buf[k].r;
     g.buf[k] = c.buf[k].g;

@@ -184,6 +184,14 @@ TEST(WholeImage, EveryPixelAndFundoConverted) {
     EXPECT_EQ(s.buf[k], hsi2rgb(c.buf[k], -1));
   }
   EXPECT_EQ(rgb2hsi(IMGCOR(), 0).n, 0);
+  const IMGCOR neg(-2, -3);  // n is 6, but no pixels
+  EXPECT_EQ(rgb2hsi(neg, 0).buf, nullptr);
+  EXPECT_EQ(hsi2rgb(neg, 0).buf, nullptr);
+  EXPECT_EQ(rgb2ycbcr(neg).buf, nullptr);
+  EXPECT_EQ(rchannel(neg).buf, nullptr);
+  IMGGRY r, g, b;
+  splitcor(neg, r, g, b);
+  EXPECT_EQ(iprisma(r, g, b).buf, nullptr);
 }
 
 TEST(Displays, FalseColourHues) {
