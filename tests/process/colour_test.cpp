@@ -189,9 +189,9 @@ TEST(WholeImage, EveryPixelAndFundoConverted) {
   EXPECT_EQ(hsi2rgb(neg, 0).buf, nullptr);
   EXPECT_EQ(rgb2ycbcr(neg).buf, nullptr);
   EXPECT_EQ(rchannel(neg).buf, nullptr);
-  IMGGRY r, g, b;
-  splitcor(neg, r, g, b);
-  EXPECT_EQ(iprisma(r, g, b).buf, nullptr);
+  IMGGRY pr, pg, pb;
+  splitcor(neg, pr, pg, pb);
+  EXPECT_EQ(iprisma(pr, pg, pb).buf, nullptr);
 }
 
 TEST(Displays, FalseColourHues) {
