@@ -345,11 +345,14 @@ inline COR fastHSI(const HsiFwd& t, COR c, int k, double k3) {
   double hk = t.hue[(r - g + 255) * 511 + (r - b + 255)] - k3;
   if (hk < 0) hk += 1;  // one wrap, as the formula
   const int hb = seguro(hk * 255);
-  const int sb = seguro(255 - 765.0 * mn * t.inv[sum]);
-  if (hb < 0 || sb < 0) return rgb2hsi(c, k);
+  if (hb < 0) return rgb2hsi(c, k);
+  // Saturation and intensity near a boundary by the formula's own steps:
+  // min(R/s, G/s, B/s) is min(R, G, B)/s.
+  const double s = (t.u[r] + t.u[g]) + t.u[b];
+  int sb = seguro(255 - 765.0 * mn * t.inv[sum]);
+  if (sb < 0) sb = tobyte(double(FLT(1 - 3 * (t.u[mn] / s))));
   const int q = sum / 3;
-  BYTE ib = BYTE(q);
-  if (sum - 3 * q == 0) ib = tobyte(double(FLT(((t.u[r] + t.u[g]) + t.u[b]) / 3)));
+  const BYTE ib = sum - 3 * q == 0 ? tobyte(double(FLT(s / 3))) : BYTE(q);
   return COR(BYTE(hb), BYTE(sb), ib);
 }
 
