@@ -188,13 +188,8 @@ IMGBIN pointresize(const IMGBIN& pts, int nl, int nc) {
   const double sl = double(nl) / pts.nl;
   const double sc = double(nc) / pts.nc;
   for (int i = 0; i < pts.nl; i++) {
-    const uint32_t* w = pts.lin[i];
-    for (int j = 0; j < pts.nc; j++) {
-      if (w[j >> 5] & (0x80000000u >> (j & 31))) continue;
-      const int r = int(floor(i * sl + 0.5));
-      const int k = int(floor(j * sc + 0.5));
-      res(r, k) = false;
-    }
+    const int r = int(floor(i * sl + 0.5));
+    eachblack(pts, i, [&](int j) { res(r, int(floor(j * sc + 0.5))) = false; });
   }
   return res;
 }
