@@ -23,6 +23,8 @@ typedef float v8f __attribute__((vector_size(NB * sizeof(float)), may_alias));
 typedef float v16f __attribute__((vector_size(2 * NB * sizeof(float)), may_alias));
 
 constexpr int MAXLEV = 32;
+// Rows fetched ahead of the column loads and stores.
+constexpr int AVANCO = 16;
 
 // What one transform length needs besides W.
 struct Plan {
@@ -313,6 +315,8 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
   } else {
     const int c0 = idx[0];
     for (int j = 0; j < n; j++) {
+      // Each row is a page or more apart: fetch a few rows ahead.
+      if (j + AVANCO < n) __builtin_prefetch(a.lin[j + AVANCO] + c0);
       const CPX* p = a.lin[j] + c0;
       v8d* q = A + 2 * size_t(P.pos[j]);
       if (cnt == NB) {
@@ -352,6 +356,7 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
       }
   }
   for (int k = 0; k < n; k++) {
+    if (!linhas && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
     saida(R, k, f, dv, re, im);
     if (linhas) {
