@@ -182,6 +182,36 @@ void level2(const v8d* in, v8d* out, int n, int len, const CPXD* tw) {
   }
 }
 
+// Two radix-2 levels in one sweep, the first of block length len (twiddles
+// t1) and the next of 2 len (twiddles t2): each group of four inputs gives
+// its four outputs from the same products and sums as two level2 calls,
+// without storing the values in between.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void level22(const v8d* in, v8d* out, int n, int len, const CPXD* t1, const CPXD* t2) {
+  const int m = len >> 1;
+  auto bf = [](v8d ar, v8d ai, v8d cr, v8d ci, const CPXD& w, v8d& sr, v8d& si) {
+    const double wr = w.real(), wi = w.imag();
+    sr = ar + (cr * wr - ci * wi);
+    si = ai + (cr * wi + ci * wr);
+  };
+  for (int b = 0; b < n; b += 2 * len) {
+    const v8d* x = in + 2 * size_t(b);
+    v8d* z = out + 2 * size_t(b);
+    for (int i = 0; i < m; i++) {
+      const size_t k0 = 2 * size_t(i), k1 = 2 * size_t(i + m), k2 = 2 * size_t(i + len), k3 = 2 * size_t(i + len + m);
+      v8d o0r, o0i, o1r, o1i, o2r, o2i, o3r, o3i;
+      bf(x[k0], x[k0 + 1], x[k1], x[k1 + 1], t1[i], o0r, o0i);            // first level at i
+      bf(x[k0], x[k0 + 1], x[k1], x[k1 + 1], t1[i + m], o1r, o1i);        // at i + m
+      bf(x[k2], x[k2 + 1], x[k3], x[k3 + 1], t1[i], o2r, o2i);            // at len + i
+      bf(x[k2], x[k2 + 1], x[k3], x[k3 + 1], t1[i + m], o3r, o3i);        // at len + i + m
+      bf(o0r, o0i, o2r, o2i, t2[i], z[k0], z[k0 + 1]);                    // second level at i
+      bf(o0r, o0i, o2r, o2i, t2[i + len], z[k2], z[k2 + 1]);              // at i + len
+      bf(o1r, o1i, o3r, o3i, t2[i + m], z[k1], z[k1 + 1]);                // at i + m
+      bf(o1r, o1i, o3r, o3i, t2[i + len + m], z[k3], z[k3 + 1]);          // at i + m + len
+    }
+  }
+}
+
 // Level of any factor over eight lanes.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void levelp(const v8d* in, v8d* out, int n, int len, int p, const CPXD* tw) {
@@ -208,12 +238,21 @@ void levelp(const v8d* in, v8d* out, int n, int len, int p, const CPXD* tw) {
 // Runs the levels of P over the batch loaded in a (b is scratch); returns the
 // buffer that holds the result.
 v8d* runbatch(const Plan& P, v8d* a, v8d* b) {
-  for (int l = 0; l < P.nlev; l++) {
+  for (int l = 0; l < P.nlev;) {
     const CPXD* tw = P.tw + P.twoff[l];
-    if (P.p[l] == 2)
-      level2(a, b, P.n, P.len[l], tw);
-    else
-      levelp(a, b, P.n, P.len[l], P.p[l], tw);
+    // A run of radix-2 levels goes two at a time, an odd one first.
+    int run = 0;
+    while (l + run < P.nlev && P.p[l + run] == 2) run++;
+    if (run >= 2 && run % 2 == 0) {
+      level22(a, b, P.n, P.len[l], tw, P.tw + P.twoff[l + 1]);
+      l += 2;
+    } else {
+      if (P.p[l] == 2)
+        level2(a, b, P.n, P.len[l], tw);
+      else
+        levelp(a, b, P.n, P.len[l], P.p[l], tw);
+      l++;
+    }
     v8d* t = a;
     a = b;
     b = t;
