@@ -4,11 +4,14 @@
 // before the clock starts). Five transforms are one synchronisation try
 // (auto-correlation: two forward and one inverse; cross-correlation: one
 // forward and one inverse, the pattern's spectrum kept); each further try
-// adds two. Prints the total in seconds.
+// adds two. Prints the total in seconds, as processor time (user and
+// system) and as wall time.
 //
 //   bound_bench scan.pgm [transforms [wisdom]]   (default 5; 11 for four tries)
 //
 // The optional FFTW wisdom file spares the planning on later runs.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +43,13 @@ int main(int argc, char** argv) {
   const fftw_plan volta = fftw_plan_dft_2d(n, n, d, d, FFTW_BACKWARD, FFTW_MEASURE);
   if (sabedoria) fftw_export_wisdom_to_filename(sabedoria);
 
+  auto cpu = [] {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+  };
   using relogio = std::chrono::steady_clock;
+  const double c0 = cpu();
   const relogio::time_point t0 = relogio::now();
   IMGGRY scan;
   LeArq(scan, argv[1]);
@@ -63,11 +72,13 @@ int main(int argc, char** argv) {
     }
   for (int k = 0; k < ntr; k++) fftw_execute(k % 2 == 0 ? ida : volta);
   const relogio::time_point t3 = relogio::now();
+  const double c3 = cpu();
 
   double eco = 0;  // keeps the transforms' results alive
   for (size_t i = 0; i < size_t(n) * n; i += 4097) eco += d[i][0];
   auto s = [](relogio::duration x) { return std::chrono::duration<double>(x).count(); };
   printf("read %.4f  boxmean %.4f  %d transforms %.4f  (%g)\n", s(t1 - t0), s(t2 - t1), ntr, s(t3 - t2), eco);
+  printf("cpu %.4f\n", c3 - c0);
   printf("total %.4f\n", s(t3 - t0));
   fftw_destroy_plan(ida);
   fftw_destroy_plan(volta);

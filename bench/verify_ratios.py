@@ -6,8 +6,9 @@ Makes (once, in a scratch folder) the 600-dpi sample page signed with preset
 the first try (inkjet and laser models, PGM and JPEG), one turned a quarter
 (all four tries) and one at 1200 dpi. Then runs, interleaved, each verify
 process and the bound program (bench/bound_bench) on the same scan, and
-prints the medians of the whole-process wall times, of the bound's own
-totals and of the pairwise ratios, with verify's peak memory.
+prints the medians of the whole-process times, of the bound's own totals
+and of the pairwise ratios, with verify's peak memory. Times are processor
+seconds (user + system: steadier on a busy machine) and wall seconds.
 
     /usr/bin/python3 bench/verify_ratios.py BUILD_DIR [--runs N] [--dir DIR]
 
@@ -51,7 +52,7 @@ def scans(build, d):
 
 
 def run(argv, cwd):
-    """Whole-process wall seconds, peak resident KB and standard output."""
+    """Whole-process (wall, processor) seconds, peak resident KB and standard output."""
     t0 = time.perf_counter()
     p = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     out = p.stdout.read()
@@ -60,12 +61,12 @@ def run(argv, cwd):
     p.returncode = os.waitstatus_to_exitcode(status)
     if p.returncode != 0:
         sys.exit("failed: %s" % " ".join(argv))
-    return t, ru.ru_maxrss, out.decode()
+    return (t, ru.ru_utime + ru.ru_stime), ru.ru_maxrss, out.decode()
 
 
 def bound(build, scan, ntr, d):
-    _, _, out = run([os.path.join(build, "bench", "bound_bench"), scan, str(ntr), "fftw.wisdom"], d)
-    return float(out.split("total")[1])
+    _, _, out = run([os.path.join(build, "bench", "bound_bench"), scan, str(ntr)], d)
+    return (float(out.split("total")[1]), float(out.split("cpu")[1].split()[0]))
 
 
 def main():
@@ -92,24 +93,26 @@ def main():
         ("VornJet 600 dpi PGM, four tries / bound(11)", v(jet, "jet600q1.pgm"), b("jet600q1.pgm", 11)),
         ("VornJet 1200 dpi PGM / VornJet 600 dpi PGM", v(jet, "jet1200.pgm"), v(jet, "jet600.pgm")),
     ]
-    res = {p[0]: ([], [], []) for p in pairs}
+    res = {p[0]: {"wall": ([], [], []), "cpu": ([], [], [])} for p in pairs}
     peak = []
     for _ in range(a.runs):
         for name, num, den in pairs:
             x, y = num(), den()
             tx = x[0]
-            ty = y[0] if isinstance(y, tuple) else y
-            res[name][0].append(tx)
-            res[name][1].append(ty)
-            res[name][2].append(tx / ty)
+            ty = y[0] if isinstance(y[0], tuple) else y
+            for i, k in enumerate(("wall", "cpu")):
+                res[name][k][0].append(tx[i])
+                res[name][k][1].append(ty[i])
+                res[name][k][2].append(tx[i] / ty[i])
             if name.startswith("VornJet 600 dpi PGM, first"):
                 peak.append(x[1])
     med = statistics.median
-    print("%-46s %9s %9s %7s %7s %7s" % ("ratio (medians of %d interleaved pairs)" % a.runs, "A s", "B s",
-                                          "A/B", "min", "max"))
-    for name, _, _ in pairs:
-        ta, tb, r = res[name]
-        print("%-46s %9.3f %9.3f %7.3f %7.3f %7.3f" % (name, med(ta), med(tb), med(r), min(r), max(r)))
+    for k in ("cpu", "wall"):
+        print("%-46s %9s %9s %7s %7s %7s" % ("%s: medians of %d interleaved pairs" % (k, a.runs), "A s", "B s",
+                                              "A/B", "min", "max"))
+        for name, _, _ in pairs:
+            ta, tb, r = res[name][k]
+            print("%-46s %9.3f %9.3f %7.3f %7.3f %7.3f" % (name, med(ta), med(tb), med(r), min(r), max(r)))
     print("VornJet 600 dpi PGM peak memory: median %.1f MB (max %.1f MB)" % (med(peak) / 1024, max(peak) / 1024))
 
 
