@@ -419,18 +419,25 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
 }
 
 // Row pass, in place. All-zero rows give the same result: only the first is
-// transformed, the others copy it.
-void passolinhas(IMGCPX& a, Familia f) {
+// transformed, the others copy it. Rows from `zeros0` on are known to hold
+// zeros (+0) and are not read.
+void passolinhas(IMGCPX& a, Familia f, int zeros0) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
   std::vector<int> zeros;
   int zrow = -1;
+  if (zeros0 < nl) {
+    zrow = zeros0;
+    memset(static_cast<void*>(a.lin[zrow]), 0, sizeof(CPX) * size_t(n));
+    for (int r = zrow + 1; r < nl; r++) zeros.push_back(r);
+  }
+  const int fim = zeros0 < nl ? zeros0 + 1 : nl;  // the rows to look at
   int rows[NB];
-  for (int r = 0; r < nl;) {
+  for (int r = 0; r < fim;) {
     int cnt = 0;
-    for (; r < nl && cnt < NB; r++) {
-      if (linhazero(a.lin[r], n)) {
+    for (; r < fim && cnt < NB; r++) {
+      if (r != zrow && linhazero(a.lin[r], n)) {
         if (zrow >= 0) {
           zeros.push_back(r);
           continue;
@@ -441,18 +448,25 @@ void passolinhas(IMGCPX& a, Familia f) {
     }
     if (cnt > 0) lote(a, true, rows, cnt, P, f, dv);
   }
-  for (int r : zeros) memcpy(a.lin[r], a.lin[zrow], sizeof(CPX) * size_t(n));
+  for (int r : zeros) memcpy(static_cast<void*>(a.lin[r]), a.lin[zrow], sizeof(CPX) * size_t(n));
 }
 
-// Column pass, in place, eight adjacent columns at a time.
-void passocolunas(IMGCPX& a, Familia f) {
+// Column pass, in place, eight adjacent columns at a time; a batch that
+// `colunas` does not ask for is left as the row pass left it, and `depois`
+// sees each batch done.
+void passocolunas(IMGCPX& a, Familia f, const FFTGANCHOS* g) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
-  for (int c0 = 0; c0 < nc; c0 += NB) lote(a, false, &c0, nc - c0 < NB ? nc - c0 : NB, P, f, dv);
+  for (int c0 = 0; c0 < nc; c0 += NB) {
+    const int cnt = nc - c0 < NB ? nc - c0 : NB;
+    if (g && g->colunas && !g->colunas(c0, cnt)) continue;
+    lote(a, false, &c0, cnt, P, f, dv);
+    if (g && g->depois) g->depois(a, c0, cnt);
+  }
 }
 
-IMGCPX imagem(IMGCPX a, Familia f) {
+IMGCPX imagem(IMGCPX a, Familia f, const FFTGANCHOS* g = nullptr) {
   const int nl = a.nl, nc = a.nc;
   if (nl < 1 || nc < 1) {
     // A pass over zero-length rows or columns releases the table.
@@ -461,9 +475,9 @@ IMGCPX imagem(IMGCPX a, Familia f) {
   }
   // Each pass holds its results in single precision, as a work image would.
   W_init(nc);
-  passolinhas(a, f);
+  passolinhas(a, f, g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl);
   W_init(nl);
-  passocolunas(a, f);
+  passocolunas(a, f, g);
   return a;
 }
 
@@ -584,6 +598,10 @@ IMGCPX fft(IMGCPX a, int nl, int nc) {
   return imagem(std::move(a), FFT);
 }
 IMGCPX fftu(IMGCPX a) { return imagem(std::move(a), FFTU); }
+
+IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g) {
+  return imagem(std::move(a), inversa ? IFFT : FFT, &g);
+}
 IMGCPX ifft(IMGCPX a) { return imagem(std::move(a), IFFT); }
 IMGCPX ifftu(IMGCPX a) { return imagem(std::move(a), IFFTU); }
 
