@@ -16,7 +16,7 @@ namespace {
 // level forms each output from the same products and sums, in double, as the
 // recursion does. Images are transformed eight rows or columns at a time, one
 // sequence per vector lane.
-constexpr int NB = 8;
+constexpr int NB = FFTLOTE;
 // may_alias: the batch buffers are also written and read lane by lane.
 typedef double v8d __attribute__((vector_size(NB * sizeof(double)), may_alias));
 typedef float v8f __attribute__((vector_size(NB * sizeof(float)), may_alias));

@@ -62,9 +62,11 @@ IMGCPX ifftu(IMGCPX a);
 //  - zeros0: the rows from zeros0 on hold +0 and are neither read nor need
 //    to be set (their result is written);
 //  - colunas(c0, cnt): whether the column pass transforms the batch of
-//    columns c0 .. c0 + cnt - 1; a skipped batch keeps the row pass's values;
+//    columns c0 .. c0 + cnt - 1 (cnt <= FFTLOTE); a skipped batch keeps the
+//    row pass's values;
 //  - depois(a, c0, cnt): called when a batch of columns holds its results.
 // Every transformed value is the one that fft or ifft gives.
+constexpr int FFTLOTE = 8;
 struct FFTGANCHOS {
   int zeros0 = INT32_MAX;
   std::function<bool(int, int)> colunas;

@@ -171,9 +171,8 @@ FLT modulo(CPX z) {
 
 }  // namespace
 
-// The real parts are taken out of the inverse transform batch by batch of
-// columns as its column pass makes them; batches that hold no column of the
-// result are not transformed.
+// The column pass of the inverse transform skips the batches of columns that
+// hold no column of the result.
 IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
   if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
   const int nl2 = b.nl, nc2 = b.nc;
@@ -190,17 +189,17 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
       if (coluna(q) < mc) return true;
     return false;
   };
-  g.depois = [&](IMGCPX& c, int c0, int cnt) {
-    for (int q = c0; q < c0 + cnt; q++) {
-      const int j = coluna(q);
-      if (j >= mc) continue;
-      for (int i = 0, p = i0; i < ml; i++) {
-        r.lin[i][j] = c.lin[p][q].real();
-        if (++p == nl) p = 0;
-      }
+  IMGCPX c = fftganchos(std::move(fa), true, g);
+  for (int i = 0, p = i0; i < ml; i++) {
+    const CPX* x = c.lin[p];
+    FLT* y = r.lin[i];
+    for (int j = 0, q = j0; j < mc; j++) {
+      y[j] = x[q].real();
+      if (++q == nc) q = 0;
     }
-  };
-  sobra = fftganchos(std::move(fa), true, g);
+    if (++p == nl) p = 0;
+  }
+  sobra = std::move(c);
   return r;
 }
 
