@@ -108,11 +108,12 @@ def main():
                 peak.append(x[1])
     med = statistics.median
     for k in ("cpu", "wall"):
-        print("%-46s %9s %9s %7s %7s %7s" % ("%s: medians of %d interleaved pairs" % (k, a.runs), "A s", "B s",
-                                              "A/B", "min", "max"))
+        print("%-46s %9s %9s %7s %7s %7s %9s" % ("%s: medians of %d interleaved pairs" % (k, a.runs), "A s", "B s",
+                                                  "A/B", "min", "max", "minA/minB"))
         for name, _, _ in pairs:
             ta, tb, r = res[name][k]
-            print("%-46s %9.3f %9.3f %7.3f %7.3f %7.3f" % (name, med(ta), med(tb), med(r), min(r), max(r)))
+            print("%-46s %9.3f %9.3f %7.3f %7.3f %7.3f %9.3f" % (name, med(ta), med(tb), med(r), min(r), max(r),
+                                                               min(ta) / min(tb)))
     print("VornJet 600 dpi PGM peak memory: median %.1f MB (max %.1f MB)" % (med(peak) / 1024, max(peak) / 1024))
 
 

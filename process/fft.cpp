@@ -237,8 +237,15 @@ void levelp(const v8d* in, v8d* out, int n, int len, int p, const CPXD* tw) {
 
 // Runs the levels of P over the batch loaded in a (b is scratch); returns the
 // buffer that holds the result.
-v8d* runbatch(const Plan& P, v8d* a, v8d* b) {
+// While the levels run, the rows of `ahead` (the next batch's lines, one per
+// row; null: none) are fetched into cache, a share after each level.
+v8d* runbatch(const Plan& P, v8d* a, v8d* b, const CPX* const* ahead = nullptr, int col = 0) {
+  int fetched = 0;
   for (int l = 0; l < P.nlev;) {
+    if (ahead) {
+      const int ate = int(int64_t(P.n) * (l + 1) / P.nlev);
+      for (; fetched < ate; fetched++) __builtin_prefetch(ahead[fetched] + col, 0, 2);
+    }
     const CPXD* tw = P.tw + P.twoff[l];
     // A run of radix-2 levels goes two at a time, an odd one first.
     int run = 0;
@@ -377,7 +384,9 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
       }
     }
   }
-  const v8d* R = runbatch(P, A, B);
+  // A column batch fetches the lines of the next one while it computes.
+  const bool proximo = !linhas && idx[0] + NB < a.nc;
+  const v8d* R = runbatch(P, A, B, proximo ? a.lin : nullptr, proximo ? idx[0] + NB : 0);
   const unsigned bad = badlanes(R, n);
   // A lane with an infinity or a NaN is redone by the single-sequence
   // transform, from its input, before the input is overwritten.
