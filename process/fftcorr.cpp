@@ -100,6 +100,9 @@ IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   const IMGCPX* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
   IMGCPX fa = espectro(a, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
+    // b's lines of the next batch arrive while that batch is transformed.
+    if (fb && c0 + cnt < nc)
+      for (int l = 0; l < x.nl; l++) __builtin_prefetch(fb->lin[l] + c0 + cnt, 0, 2);
     for (int l = 0; l < x.nl; l++) {
       CPX* q = x.lin[l] + c0;
       const CPX* p = fb ? fb->lin[l] + c0 : q;
