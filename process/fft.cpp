@@ -189,7 +189,7 @@ void level2(const v8d* in, v8d* out, int n, int len, const CPXD* tw) {
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void level22(const v8d* in, v8d* out, int n, int len, const CPXD* t1, const CPXD* t2) {
   const int m = len >> 1;
-  auto bf = [](v8d ar, v8d ai, v8d cr, v8d ci, const CPXD& w, v8d& sr, v8d& si) {
+  auto bf = [](const v8d& ar, const v8d& ai, const v8d& cr, const v8d& ci, const CPXD& w, v8d& sr, v8d& si) {
     const double wr = w.real(), wi = w.imag();
     sr = ar + (cr * wr - ci * wi);
     si = ai + (cr * wi + ci * wr);
