@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include "core/types.h"
 
@@ -24,6 +25,32 @@ extern bool debugflag;
 // or nullptr (the start value) for none. Returns the previous hook.
 typedef void (*FatalHook)(const std::string& message, const std::string& detail);
 FatalHook setFatalHook(FatalHook hook);
+
+// An open C stream, closed when its holder goes out of scope: a reader that
+// a fatalError hook unwinds leaves no file open.
+class Arquivo {
+ public:
+  explicit Arquivo(FILE* f = nullptr) : f_(f) {}
+  ~Arquivo() { fecha(); }
+  Arquivo(const Arquivo&) = delete;
+  Arquivo& operator=(const Arquivo&) = delete;
+  operator FILE*() const { return f_; }
+  // Closes the stream now; the result of fclose (0 when there was none).
+  int fecha() {
+    int r = f_ ? fclose(f_) : 0;
+    f_ = nullptr;
+    return r;
+  }
+  // Hands the stream over to the caller, who closes it.
+  FILE* solta() {
+    FILE* f = f_;
+    f_ = nullptr;
+    return f;
+  }
+
+ private:
+  FILE* f_;
+};
 
 void debug(int i);
 void debug(const std::string& a, const std::string& b);
