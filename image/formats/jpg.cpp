@@ -106,6 +106,13 @@ void lejpg(I& img, const std::string& nome, bool direto1, P poe) {
   JSAMPARRAY amostras = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                    cinfo.output_width * JDIMENSION(ncomp), 1);
   jpeg_read_scanlines(&cinfo, amostras, 1);
+  // A one-scan file whose decoder met a marker other than a restart marker
+  // while rows of blocks remain has no data for them (the arithmetic decoder
+  // says nothing then).
+  const int marca = cinfo.unread_marker;
+  if (!jpeg_has_multiple_scans(&cinfo) && cinfo.input_iMCU_row < cinfo.total_iMCU_rows && marca != 0 &&
+      (marca < 0xD0 || marca > 0xD7))
+    jerr.semdados = true;
   if (jerr.semdados) fatalError("Erro: Leitura JPG", "");
   img.redim(int(cinfo.output_height), int(cinfo.output_width));
   poe(img.lin[0], amostras[0], ncomp, img.nc);
