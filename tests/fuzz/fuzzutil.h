@@ -15,6 +15,7 @@
 // Inside a target:
 //   MemFile f(data, size);   // the input as a memory file, named f.nome()
 //   guarded([&] { IMGGRY img; LeTga(img, f.nome()); confere(img); });
+//   cadaclasse<IMGGRY, IMGCOR>([&](auto& img) { LeTxt(img, f.nome()); });
 // guarded() turns fatalError into an exception for the duration of the call
 // and returns false when the reader ended with its message (which is a
 // result). Anything else (a sanitizer report, a signal, another exception,
@@ -103,5 +104,21 @@ void confere(const I& img) {
   (void)sink;
 }
 void confere(const IMGBIN& img);
+
+// For each image class I...: reads into an image of that class, first
+// allocated nl x nc, with `le` (a generic lambda taking the image) and checks
+// what came back.
+template <class I, class L>
+void umaclasse(L& le, int nl, int nc) {
+  guarded([&] {
+    I img(nl, nc);
+    le(img);
+    confere(img);
+  });
+}
+template <class... I, class L>
+void cadaclasse(L le, int nl = 0, int nc = 0) {
+  (umaclasse<I>(le, nl, nc), ...);
+}
 
 }  // namespace fuzz

@@ -2,21 +2,9 @@
 #include "image/formats/txtmat.h"
 #include "tests/fuzz/fuzzutil.h"
 
-namespace {
-template <class I>
-void le(const fuzz::MemFile& f) {
-  fuzz::guarded([&] { I img; LeTxt(img, f.nome()); fuzz::confere(img); });
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::MemFile f(data, size);
-  le<IMGBIN>(f);
-  le<IMGGRY>(f);
-  le<IMGCOR>(f);
-  le<IMGSHT>(f);
-  le<IMGFLT>(f);
-  le<IMGDBL>(f);
-  le<IMGCPX>(f);
+  fuzz::cadaclasse<IMGBIN, IMGGRY, IMGCOR, IMGSHT, IMGFLT, IMGDBL, IMGCPX>(
+      [&](auto& img) { LeTxt(img, f.nome()); });
   return 0;
 }
