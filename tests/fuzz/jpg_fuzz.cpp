@@ -1,6 +1,8 @@
-// The JPEG readers, grey and colour. The colour read is left out for images
-// whose colour block would pass the fuzzer's malloc limit: the readers accept
-// up to 2^28 pixels by design, whatever the length of the file.
+// The JPEG readers, grey and colour. The readers accept up to 2^28 pixels by
+// design, whatever the length of the file (an arithmetic-coded scan of a few
+// zero bytes decodes to a whole 45000 x 2000 page): the colour read, which
+// takes the same decoder path, is left for images of up to 2^24 pixels, so
+// that one input stays within the fuzzer's malloc limit and timeout.
 #include "image/formats/jpg.h"
 #include "tests/fuzz/fuzzutil.h"
 
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     confere(img);
     pixels = img.n;
   });
-  if (pixels <= (int64_t(1) << 27))
+  if (pixels <= (int64_t(1) << 24))
     guarded([&] { IMGCOR img; LeJpg(img, f.nome()); confere(img); });
   return 0;
 }
