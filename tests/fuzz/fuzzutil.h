@@ -11,10 +11,10 @@
 //     tests/fuzz/findings/<name>/ (minimised reproducers) to the same entry.
 //     ctest runs it as the test fuzz_<name> in every build.
 // Adding a target is adding its file (and its seed folder).
-// Running one (limits as OSS-Fuzz sets them; the ASAN_OPTIONS about double
-// the speed of these small inputs):
-//   ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=8 \
-//   build-fuzz/tests/fuzz/fuzz_tga -rss_limit_mb=2048 -malloc_limit_mb=512 \
+// Running one, with the limits OSS-Fuzz sets (the ASAN_OPTIONS about double
+// the speed on these small inputs), from the top of the repository:
+//   export ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=8
+//   build-fuzz/tests/fuzz/fuzz_tga -rss_limit_mb=2048 -malloc_limit_mb=512
 //     -timeout=10 /tmp/tga-corpus tests/fuzz/corpus/tga
 // A finding is minimised (-minimize_crash=1), mended, and kept in
 // tests/fuzz/findings/<name>/.
