@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include "core/types.h"
 
@@ -16,7 +17,40 @@ constexpr int tambuf = 65536;
 extern bool debugflag;
 
 // Writes "message detail\n" to standard error and exits with status 1.
+// When a test has set a hook, the hook is called first; a hook that throws
+// takes the place of the exit (the fuzz targets regain control that way).
 [[noreturn]] void fatalError(const std::string& message, const std::string& detail);
+
+// Test code only: the hook that fatalError calls before it prints and exits,
+// or nullptr (the start value) for none. Returns the previous hook.
+typedef void (*FatalHook)(const std::string& message, const std::string& detail);
+FatalHook setFatalHook(FatalHook hook);
+
+// An open C stream, closed when its holder goes out of scope: a reader that
+// a fatalError hook unwinds leaves no file open.
+class Arquivo {
+ public:
+  explicit Arquivo(FILE* f = nullptr) : f_(f) {}
+  ~Arquivo() { fecha(); }
+  Arquivo(const Arquivo&) = delete;
+  Arquivo& operator=(const Arquivo&) = delete;
+  operator FILE*() const { return f_; }
+  // Closes the stream now; the result of fclose (0 when there was none).
+  int fecha() {
+    int r = f_ ? fclose(f_) : 0;
+    f_ = nullptr;
+    return r;
+  }
+  // Hands the stream over to the caller, who closes it.
+  FILE* solta() {
+    FILE* f = f_;
+    f_ = nullptr;
+    return f;
+  }
+
+ private:
+  FILE* f_;
+};
 
 void debug(int i);
 void debug(const std::string& a, const std::string& b);

@@ -8,10 +8,20 @@
 namespace {
 
 FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf) {
-  FILE* f = fopen(nome.c_str(), modo);
+  Arquivo f(fopen(nome.c_str(), modo));
   if (f == nullptr) fatalError(msgabre, nome);
   if (setvbuf(f, nullptr, _IOFBF, tambuf) != 0) fatalError(msgbuf, "");
-  return f;
+  return f.solta();
+}
+
+// A count that the rest of the file cannot hold ends with the message that
+// reading it would end with, before anything is allocated: `tokens` values
+// of at least one character and one separator each (`colados`: characters
+// that may stand run together, as the bits of a ".vet" file).
+void confere(FILE* f, int64_t tokens, bool colados, const char* msg, const char* detalhe) {
+  if (tokens <= 0) return;
+  const int64_t resta = bytesleft(f);
+  if (resta >= 0 && tokens > (colados ? resta : maxtokens(f))) fatalError(msg, detalhe);
 }
 
 // Closes a written file; a failed write or close is fatal.
@@ -42,16 +52,17 @@ void imp(VETORBIT v, const std::string& nome) {
 }
 
 void le(VETORBIT& v, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(VETORBIT - Abertura ", "Erro le(VETORBIT - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(VETORBIT - Abertura ", "Erro le(VETORBIT - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);
+  confere(f, n, true, "Erro: LeBool ", "eof");
   v.redim(n);
   for (int i = 0; i < n; i++) {
     bool b;
     LeBool(f, b);
     v(i) = b;
   }
-  fclose(f);
+  f.fecha();
 }
 
 void imp(VETOR<double> v, const std::string& nome) {
@@ -62,12 +73,13 @@ void imp(VETOR<double> v, const std::string& nome) {
 }
 
 void le(VETOR<double>& v, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(VETOR<double> - Abertura ", "Erro le(VETOR<double> - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(VETOR<double> - Abertura ", "Erro le(VETOR<double> - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);
+  confere(f, n, false, "LeNum(double)", "");
   v.redim(n);
   for (int i = 0; i < n; i++) LeNum(f, v(i));
-  fclose(f);
+  f.fecha();
 }
 
 void imp(VETOR<int> v, const std::string& nome) {
@@ -78,13 +90,14 @@ void imp(VETOR<int> v, const std::string& nome) {
 }
 
 void le(VETOR<int>& v, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(VETOR<int>,nome) - abertura de ",
-                 "Erro le(VETOR<int>,nome) - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(VETOR<int>,nome) - abertura de ",
+                 "Erro le(VETOR<int>,nome) - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);
+  confere(f, n, false, "LeNum(int)", "");
   v.redim(n);
   for (int i = 0; i < n; i++) LeNum(f, v(i));
-  fclose(f);
+  f.fecha();
 }
 
 void imp(VETOR<PONTO2> v, const std::string& nome) {
@@ -95,18 +108,19 @@ void imp(VETOR<PONTO2> v, const std::string& nome) {
 }
 
 void le(VETOR<PONTO2>& v, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(VETOR<PONTO2>,nome) - abertura de ",
-                 "Erro le(VETOR<PONTO2>,nome) - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(VETOR<PONTO2>,nome) - abertura de ",
+                 "Erro le(VETOR<PONTO2>,nome) - Faltou memoria setvbuf"));
   int n, nc;
   LeNum(f, n);
-  v.redim(n);
   LeNum(f, nc);
   if (nc != 2) fatalError("Erro: Numero de colunas != 2", "");
+  confere(f, 2 * int64_t(n), false, "LeNum(double)", "");
+  v.redim(n);
   for (int i = 0; i < n; i++) {
     LeNum(f, v(i).x);
     LeNum(f, v(i).y);
   }
-  fclose(f);
+  f.fecha();
 }
 
 void imp(VETOR<PONTOI2> v, const std::string& nome) {
@@ -117,18 +131,19 @@ void imp(VETOR<PONTOI2> v, const std::string& nome) {
 }
 
 void le(VETOR<PONTOI2>& v, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(VETOR<PONTOI2>,nome) - abertura de ",
-                 "Erro le(VETOR<PONTOI2>,nome) - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(VETOR<PONTOI2>,nome) - abertura de ",
+                 "Erro le(VETOR<PONTOI2>,nome) - Faltou memoria setvbuf"));
   int n, nc;
   LeNum(f, n);
-  v.redim(n);
   LeNum(f, nc);
   if (nc != 2) fatalError("Erro: Numero de colunas != 2", "");
+  confere(f, 2 * int64_t(n), false, "LeNum(int)", "");
+  v.redim(n);
   for (int i = 0; i < n; i++) {
     LeNum(f, v(i).l);
     LeNum(f, v(i).c);
   }
-  fclose(f);
+  f.fecha();
 }
 
 void imp(MATRIZ<double> m, const std::string& nome) {
@@ -142,14 +157,14 @@ void imp(MATRIZ<double> m, const std::string& nome) {
 }
 
 void le(MATRIZ<double>& m, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(MATRIZ<double> - Abertura ", "Erro le(MATRIZ<double> - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(MATRIZ<double> - Abertura ", "Erro le(MATRIZ<double> - Faltou memoria setvbuf"));
   int nl, nc;
   LeNum(f, nl);
   LeNum(f, nc);
+  if (nl > 0 && nc > 0) confere(f, int64_t(nl) * nc, false, "LeNum(double)", "");
   m.redim(nl, nc);
-  for (int l = 0; l < nl; l++)
-    for (int c = 0; c < nc; c++) LeNum(f, m(l, c));
-  fclose(f);
+  for (int i = 0; i < m.n; i++) LeNum(f, m.v[i]);
+  f.fecha();
 }
 
 void imp(MATRIZ<int> m, const std::string& nome) {
@@ -164,13 +179,13 @@ void imp(MATRIZ<int> m, const std::string& nome) {
 }
 
 void le(MATRIZ<int>& m, const std::string& nome) {
-  FILE* f = abre(nome, "rt", "Erro le(MATRIZ<int>,nome) - abertura de ",
-                 "Erro le(MATRIZ<int>,nome) - Faltou memoria setvbuf");
+  Arquivo f(abre(nome, "rt", "Erro le(MATRIZ<int>,nome) - abertura de ",
+                 "Erro le(MATRIZ<int>,nome) - Faltou memoria setvbuf"));
   int nl, nc;
   LeNum(f, nl);
   LeNum(f, nc);
+  if (nl > 0 && nc > 0) confere(f, int64_t(nl) * nc, false, "LeNum(int)", "");
   m.redim(nl, nc);
-  for (int l = 0; l < nl; l++)
-    for (int c = 0; c < nc; c++) LeNum(f, m(l, c));
-  fclose(f);
+  for (int i = 0; i < m.n; i++) LeNum(f, m.v[i]);
+  f.fecha();
 }

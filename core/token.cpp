@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 #include "core/base.h"
 
 bool ehsep(int ch) {
@@ -27,6 +29,20 @@ bool ehtoken(int ch) {
 bool ehnome(int ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' ||
          ch == ':' || ch == '\\' || ch == '_' || ch == '@';
+}
+
+int64_t bytesleft(FILE* f) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  long pos = ftell(f);
+  if (pos < 0) return -1;
+  int64_t r = int64_t(st.st_size) - pos;
+  return r < 0 ? 0 : r;
+}
+
+int64_t maxtokens(FILE* f) {
+  int64_t r = bytesleft(f);
+  return r < 0 ? INT64_MAX : (r + 1) / 2;
 }
 
 int LeCarMin(FILE* f) {

@@ -4,6 +4,7 @@
 // input. The scanners return "eof" at the end and "erro" for a character that
 // may not stand where it stands.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include "core/types.h"
@@ -31,3 +32,12 @@ void LeNum(FILE* f, int& x);
 void LeNum(FILE* f, BYTE& x);
 // As LeNum(int), but the end of the file reads as the smallest int32.
 void LeNumEof(FILE* f, int& x);
+
+// Bytes left behind the current position of a regular file; -1 when the
+// stream is not a regular file (a pipe or a device), whose size is unknown.
+int64_t bytesleft(FILE* f);
+// Most tokens that the rest of the file can hold: each takes at least one
+// character and but for the last is followed by a separator (INT64_MAX when
+// the size is unknown). Readers compare the count a header announces with it
+// before they allocate.
+int64_t maxtokens(FILE* f);

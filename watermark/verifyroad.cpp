@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/base.h"
 #include "core/textfiles.h"
 #include "core/vetorbit.h"
 #include "image/formats/formats.h"
@@ -20,6 +21,8 @@ void verifyroad(const char* nomeimg, const char* nomevet, int semente) {
 
   IMGGRY scan;
   LeArq(scan, nomeimg);
+  // An empty scan (no rows or no columns) has nothing to verify.
+  if (scan.nl < 1 || scan.nc < 1) fatalError("Erro: Imagem vazia", "");
   // The scan is not needed after verify: hand it over rather than copy it.
   VETORBIT bits = verify(std::move(scan), semente);
   imp(bits, nomevet);

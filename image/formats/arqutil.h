@@ -4,26 +4,26 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base.h"
+#include "core/token.h"
+
 namespace arq {
 
 // Opens `nome` in `modo` with a tambuf buffer that the C library allocates.
 // An open failure ends with `msgabre` and the name, a buffer failure with
-// `msgbuf`.
+// `msgbuf`. Readers hold the result in an Arquivo: Arquivo f(arq::abre(...)).
 FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf);
 
 // Bytes left behind the current position of a regular file; -1 when the
 // stream is not a regular file (a pipe or a device), whose size is unknown.
-int64_t resta(FILE* f);
+inline int64_t resta(FILE* f) { return bytesleft(f); }
 
 // True when a file with `resta` bytes left cannot hold `precisa` more bytes.
 inline bool falta(int64_t resta, int64_t precisa) { return resta >= 0 && precisa > resta; }
 
-// Most tokens that `resta` bytes can hold: each token takes at least one
-// character and is followed by at least one separator, but for the last.
-inline int64_t maxtokens(int64_t resta) { return resta < 0 ? INT64_MAX : (resta + 1) / 2; }
-
 // Closes a file that was written; a write error anywhere in it (a full disk,
 // an I/O error) ends with `msg` and the name.
+void fechaimp(Arquivo& f, const char* msg, const std::string& nome);
 void fechaimp(FILE* f, const char* msg, const std::string& nome);
 
 // fread that tells whether all `n` bytes came.

@@ -34,7 +34,7 @@ inline void linhabe(uint32_t* w, int nwl, uint32_t inv) {
 
 void ImpBmp(const IMGBIN& img, std::string nome) {
   if (img.nl <= 0 || img.nc <= 0) fatalError("Erro IMGBIN:ImpBmp - Imagem nula ", nome);
-  FILE* f = arq::abre(nome, "wb", "Erro IMGBIN::ImpBmp - abertura de ", "Erro IMGBIN::ImpBmp - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro IMGBIN::ImpBmp - abertura de ", "Erro IMGBIN::ImpBmp - Faltou memoria setvbuf"));
   unsigned char h[62] = {0};
   h[0] = 'B';
   h[1] = 'M';
@@ -59,7 +59,7 @@ void ImpBmp(const IMGBIN& img, std::string nome) {
 }
 
 void LeBmp(IMGBIN& img, std::string nome) {
-  FILE* f = arq::abre(nome, "rb", "Erro IMGBIN::LeBmp - Abertura de ", "Erro IMGBIN::LeBmp - Falta memoria setvbuf");
+  Arquivo f(arq::abre(nome, "rb", "Erro IMGBIN::LeBmp - Abertura de ", "Erro IMGBIN::LeBmp - Falta memoria setvbuf"));
   unsigned char h[54];
   size_t lidos = fread(h, 1, sizeof h, f);
   if (lidos < 2 || arq::u16(h) != 0x4D42) fatalError("Erro IMGBIN::LeBmp - BMP invalido", "");
@@ -88,7 +88,7 @@ void LeBmp(IMGBIN& img, std::string nome) {
   img.redim(0, 0);
   img.aloca(altura, largura);
   if (!arq::le(f, img.buf, size_t(bytes))) fatalError(msgfim, "");
-  fclose(f);
+  f.fecha();
 
   // Bottom row first in the file; a set bit is always the lighter colour.
   const uint32_t inv = cinza0 > cinza1 ? ~0u : 0u;

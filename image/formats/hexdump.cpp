@@ -27,7 +27,7 @@ void hexbit(FILE* f, bool bit) {
 }
 
 void ImpHex(const IMGBIN& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wt", "Erro ImpHex - abertura de ", "Erro ImpHex - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wt", "Erro ImpHex - abertura de ", "Erro ImpHex - Faltou memoria setvbuf"));
   nlinha = 0;
   fprintf(f, "%d, %d,\n", img.nl, img.nc);
   int64_t n = 0;

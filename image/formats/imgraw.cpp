@@ -20,7 +20,7 @@ struct Msg {
 template <class I>
 void impimg(const I& img, const std::string& nome, const char* tag, const char* msgabre, const char* msgbuf,
             const char* msgesc) {
-  FILE* f = arq::abre(nome, "wb", msgabre, msgbuf);
+  Arquivo f(arq::abre(nome, "wb", msgabre, msgbuf));
   unsigned char h[28];
   memcpy(h, tag, 7);
   h[7] = 0x1A;
@@ -36,14 +36,15 @@ void impimg(const I& img, const std::string& nome, const char* tag, const char* 
 
 template <class I>
 void leimg(I& img, const std::string& nome, const Msg& m) {
-  FILE* f = arq::abre(nome, "rb", m.abre, m.buf);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
   unsigned char h[28];
   size_t lidos = fread(h, 1, sizeof h, f);
   if (lidos < 12 || memcmp(h, m.tag, 7) != 0 || arq::u32(h + 8) != sizeof(typename I::PIXEL))
     fatalError(m.formato, "");
   if (lidos < sizeof h) fatalError(m.fim, "");
-  const int nl = int32_t(arq::u32(h + 12)), nc = int32_t(arq::u32(h + 16));
+  int nl = int32_t(arq::u32(h + 12)), nc = int32_t(arq::u32(h + 16));
   if (nl < 0 || nc < 0) fatalError(m.formato, "");
+  if (nl == 0 || nc == 0) nl = nc = 0;  // empty: read as 0 x 0
   const int64_t pixels = int64_t(nl) * nc;
   if (pixels > maxint32) fatalError(I::msgaloca, "");
   const int64_t bytes = pixels * int64_t(sizeof(typename I::PIXEL));
@@ -55,7 +56,7 @@ void leimg(I& img, const std::string& nome, const Msg& m) {
   img.lc = int32_t(arq::u32(h + 20));
   img.cc = int32_t(arq::u32(h + 24));
   if (!arq::le(f, img.buf, size_t(bytes))) fatalError(m.fim, "");
-  fclose(f);
+  f.fecha();
 }
 
 }  // namespace

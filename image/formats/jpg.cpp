@@ -1,9 +1,12 @@
 #include "image/formats/jpg.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "core/base.h"
 #include "image/formats/arqutil.h"
@@ -11,10 +14,14 @@
 namespace {
 
 // The error manager of the readers, with the return point right behind it so
-// that the error exit finds it from the manager's address.
+// that the error exit finds it from the manager's address. Warnings pass
+// through `aviso`, which notes a file whose data end before the first row of
+// blocks has been decoded.
 struct ErroJpg {
   jpeg_error_mgr pub;
   jmp_buf volta;
+  void (*emite)(j_common_ptr, int);  // libjpeg's own message routine
+  bool semdados;
 };
 
 void erroLeJpg(j_common_ptr cinfo) {
@@ -22,13 +29,39 @@ void erroLeJpg(j_common_ptr cinfo) {
   longjmp(reinterpret_cast<ErroJpg*>(cinfo->err)->volta, 1);
 }
 
+void aviso(j_common_ptr cinfo, int nivel) {
+  ErroJpg* e = reinterpret_cast<ErroJpg*>(cinfo->err);
+  // The data end: the file itself, or a marker where entropy-coded data belong.
+  if (nivel < 0 && (e->pub.msg_code == JWRN_JPEG_EOF || e->pub.msg_code == JWRN_HIT_MARKER)) {
+    const j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number <= 1 && d->input_iMCU_row == 0) e->semdados = true;
+  }
+  e->emite(cinfo, nivel);
+}
+
+// The decompressor, destroyed when its holder goes out of scope.
+struct Descomp {
+  jpeg_decompress_struct cinfo;
+  explicit Descomp(jpeg_error_mgr* err) {
+    cinfo.mem = nullptr;
+    cinfo.err = err;
+  }
+  ~Descomp() { jpeg_destroy_decompress(&cinfo); }
+};
+
+// Largest image read: more than a letter page scanned at 1200 dpi.
+const int64_t maxpixjpg = int64_t(1) << 28;
+// Memory that libjpeg may take for the whole-image buffers of a progressive
+// file; a larger one ends in libjpeg's error exit.
+const long maxmemjpg = 448L << 20;
+
 template <class I>
 void impjpg(const I& img, const std::string& nome, int qualidade, int ncomp, J_COLOR_SPACE espaco) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_compress(&cinfo);
-  FILE* f = arq::abre(nome, "wb", "Erro ImpJpg - Abertura de ", "Erro ImpJpg - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro ImpJpg - Abertura de ", "Erro ImpJpg - Faltou memoria setvbuf"));
   jpeg_stdio_dest(&cinfo, f);
   cinfo.image_width = JDIMENSION(img.nc);
   cinfo.image_height = JDIMENSION(img.nl);
@@ -46,44 +79,52 @@ void impjpg(const I& img, const std::string& nome, int qualidade, int ncomp, J_C
   jpeg_destroy_compress(&cinfo);
 }
 
-// Decodes into `img`: grey rows straight into the image rows; other rows
-// through one sample row, which `poe` stores into image row l.
+// Decodes into `img` through one sample row, which `poe` stores into an image
+// row; with `direto1` a grey file's rows after the first go straight into the
+// image rows. The image is allocated only once the first row has been
+// decoded: a file whose data end before it is refused, and a truncated file
+// with data keeps libjpeg's grey rows.
 template <class I, class P>
 void lejpg(I& img, const std::string& nome, bool direto1, P poe) {
-  FILE* f = arq::abre(nome, "rb", "can't open ", "Erro LeJpg - Faltou memoria setvbuf");
-  jpeg_decompress_struct cinfo;
+  Arquivo f(arq::abre(nome, "rb", "can't open ", "Erro LeJpg - Faltou memoria setvbuf"));
   ErroJpg jerr;
-  cinfo.err = jpeg_std_error(&jerr.pub);
+  jpeg_std_error(&jerr.pub);
   jerr.pub.error_exit = erroLeJpg;
-  if (setjmp(jerr.volta)) {
-    jpeg_destroy_decompress(&cinfo);
-    fclose(f);
-    fatalError("Erro: Leitura JPG", "");
-  }
+  jerr.emite = jerr.pub.emit_message;
+  jerr.pub.emit_message = aviso;
+  jerr.semdados = false;
+  Descomp d(&jerr.pub);
+  jpeg_decompress_struct& cinfo = d.cinfo;
+  if (setjmp(jerr.volta)) fatalError("Erro: Leitura JPG", "");
   jpeg_create_decompress(&cinfo);
   jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
+  if (int64_t(cinfo.image_width) * cinfo.image_height > maxpixjpg) fatalError(I::msgaloca, "");
+  cinfo.mem->max_memory_to_use = maxmemjpg;
   jpeg_start_decompress(&cinfo);
-  img.redim(int(cinfo.output_height), int(cinfo.output_width));
   const int ncomp = cinfo.output_components;
-  if (direto1 && ncomp == 1) {
-    while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW linha = reinterpret_cast<JSAMPROW>(img.lin[cinfo.output_scanline]);
-      jpeg_read_scanlines(&cinfo, &linha, 1);
-    }
-  } else {
-    JSAMPARRAY amostras =
-        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                   cinfo.output_width * JDIMENSION(ncomp), 1);
-    while (cinfo.output_scanline < cinfo.output_height) {
-      const int l = int(cinfo.output_scanline);
-      jpeg_read_scanlines(&cinfo, amostras, 1);
-      poe(img.lin[l], amostras[0], ncomp, img.nc);
-    }
+  JSAMPARRAY amostras = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                   cinfo.output_width * JDIMENSION(ncomp), 1);
+  jpeg_read_scanlines(&cinfo, amostras, 1);
+  // A one-scan file whose decoder met a marker other than a restart marker
+  // while rows of blocks remain has no data for them (the arithmetic decoder
+  // says nothing then).
+  const int marca = cinfo.unread_marker;
+  if (!jpeg_has_multiple_scans(&cinfo) && cinfo.input_iMCU_row < cinfo.total_iMCU_rows && marca != 0 &&
+      (marca < 0xD0 || marca > 0xD7))
+    jerr.semdados = true;
+  if (jerr.semdados) fatalError("Erro: Leitura JPG", "");
+  img.redim(int(cinfo.output_height), int(cinfo.output_width));
+  poe(img.lin[0], amostras[0], ncomp, img.nc);
+  const bool direto = direto1 && ncomp == 1;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int l = int(cinfo.output_scanline);
+    JSAMPROW linha = direto ? reinterpret_cast<JSAMPROW>(img.lin[l]) : amostras[0];
+    jpeg_read_scanlines(&cinfo, &linha, 1);
+    if (!direto) poe(img.lin[l], amostras[0], ncomp, img.nc);
   }
   jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  fclose(f);
+  f.fecha();
 }
 
 const char* const msgplanos = "JPG deve ter 1 ou 3 planos de cores";
@@ -98,8 +139,13 @@ void ImpJpg(const IMGCOR& img, std::string nome, int qualidade) { impjpg(img, no
 
 void LeJpg(IMGGRY& img, std::string nome) {
   lejpg(img, nome, true, [](BYTE* d, const JSAMPLE* s, int ncomp, int nc) {
-    if (ncomp != 3) fatalError(msgplanos, "");
-    for (int c = 0; c < nc; c++, s += 3) d[c] = BYTE((s[0] + s[1] + s[2] + 1) / 3);
+    if (ncomp == 1) {
+      std::copy(s, s + nc, d);
+    } else if (ncomp == 3) {
+      for (int c = 0; c < nc; c++, s += 3) d[c] = BYTE((s[0] + s[1] + s[2] + 1) / 3);
+    } else {
+      fatalError(msgplanos, "");
+    }
   });
 }
 

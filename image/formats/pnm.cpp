@@ -44,11 +44,11 @@ struct Cab {
   int largura, altura, maxval;
 };
 
-// Opens the file and reads the magic, the size and (but for PBM) the maximum
-// value. Sizes below zero, sizes whose pixel count does not fit the image
-// classes and a maximum value below 1 are refused with the format message.
-FILE* lecab(const std::string& nome, const Msg& m, bool temmax, Cab& c) {
-  FILE* f = arq::abre(nome, "rb", m.abre, m.buf);
+// Reads the magic, the size and (but for PBM) the maximum value. Sizes below
+// zero, sizes whose pixel count does not fit the image classes and a maximum
+// value below 1 are refused with the format message. An image without rows
+// or without columns is empty and reads as 0 x 0.
+void lecab(FILE* f, const Msg& m, bool temmax, Cab& c) {
   if (LeToken(f) != m.magia) fatalError(m.formato, "");
   LeNum(f, c.largura);
   LeNum(f, c.altura);
@@ -56,13 +56,13 @@ FILE* lecab(const std::string& nome, const Msg& m, bool temmax, Cab& c) {
   if (temmax) LeNum(f, c.maxval);
   if (c.largura < 0 || c.altura < 0 || int64_t(c.largura) * c.altura > maxint32 || c.maxval < 1)
     fatalError(m.formato, "");
-  return f;
+  if (c.largura == 0 || c.altura == 0) c.largura = c.altura = 0;  // empty: read as 0 x 0
 }
 
 // A plain raster needs at least `tokens` tokens; a file too short for them
 // ends with the typed reader's message, as reading it would.
 void conferetokens(FILE* f, int64_t tokens, const char* msgleitor) {
-  if (tokens > arq::maxtokens(arq::resta(f))) fatalError(msgleitor, "");
+  if (tokens > maxtokens(f)) fatalError(msgleitor, "");
 }
 
 // Raw maximum values other than 255 are rescaled through a table.
@@ -95,7 +95,7 @@ void lebruto(FILE* f, void* p, int64_t bytes, const Msg& m) {
 // ---- writers ----
 
 void imppbmt(const IMGBIN& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro imppbmt - Abertura de ", "Erro imppbmt - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro imppbmt - Abertura de ", "Erro imppbmt - Faltou memoria setvbuf"));
   cabecalho(f, "P1", img.nl, img.nc, false);
   if (img.buf) {
     std::vector<char> linha(2 * size_t(img.nc) + 1);
@@ -113,7 +113,7 @@ void imppbmt(const IMGBIN& img, std::string nome) {
 }
 
 void imppgmt(const IMGGRY& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro imppgmt - Abertura de ", "Erro imppgmt - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro imppgmt - Abertura de ", "Erro imppgmt - Faltou memoria setvbuf"));
   cabecalho(f, "P2", img.nl, img.nc, true);
   if (img.buf) {
     std::vector<char> linha(4 * size_t(img.nc) + 1);
@@ -127,7 +127,7 @@ void imppgmt(const IMGGRY& img, std::string nome) {
 }
 
 void impppmt(const IMGCOR& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro impppmt - Abertura de ", "Erro impppmt - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro impppmt - Abertura de ", "Erro impppmt - Faltou memoria setvbuf"));
   cabecalho(f, "P3", img.nl, img.nc, true);
   if (img.buf) {
     std::vector<char> linha(13 * size_t(img.nc) + 1);
@@ -148,7 +148,7 @@ void impppmt(const IMGCOR& img, std::string nome) {
 }
 
 void imppbmb(const IMGBIN& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro imppbmb - Abertura de ", "Erro imppbmb - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro imppbmb - Abertura de ", "Erro imppbmb - Faltou memoria setvbuf"));
   cabecalho(f, "P4", img.nl, img.nc, false);
   if (img.buf) {
     // 1 is black in the file; the row is padded with the inverse of fundo.
@@ -168,14 +168,14 @@ void imppbmb(const IMGBIN& img, std::string nome) {
 }
 
 void imppgmb(const IMGGRY& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro imppgmb - Abertura de ", "Erro imppgmb - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro imppgmb - Abertura de ", "Erro imppgmb - Faltou memoria setvbuf"));
   cabecalho(f, "P5", img.nl, img.nc, true);
   if (img.buf) fwrite(img.buf, 1, size_t(img.n), f);
   arq::fechaimp(f, "Erro imppgmb - Escrita de ", nome);
 }
 
 void impppmb(const IMGCOR& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro impppmb - Abertura de ", "Erro impppmb - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro impppmb - Abertura de ", "Erro impppmb - Faltou memoria setvbuf"));
   cabecalho(f, "P6", img.nl, img.nc, true);
   if (img.buf) fwrite(img.buf, 3, size_t(img.n), f);
   arq::fechaimp(f, "Erro impppmb - Escrita de ", nome);
@@ -207,7 +207,8 @@ void lepbmt(IMGBIN& img, std::string nome) {
   const Msg m = {"p1", "Erro lepbmt - Abertura de ", "Erro lepbmt - Faltou memoria setvbuf",
                  "Erro lepbmt: Formato nao-PBMT (TEXT)", ""};
   Cab c;
-  FILE* f = lecab(nome, m, false, c);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, false, c);
   conferetokens(f, int64_t(c.largura) * c.altura, "LeNum(bool)");
   img.redim(c.altura, c.largura);
   for (int l = 0; l < img.nl; l++)
@@ -216,14 +217,15 @@ void lepbmt(IMGBIN& img, std::string nome) {
       LeNum(f, b);
       img(l, col) = !b;  // 1 is black
     }
-  fclose(f);
+  f.fecha();
 }
 
 void lepgmt(IMGGRY& img, std::string nome) {
   const Msg m = {"p2", "Erro lepgmt - Abertura de ", "Erro lepgmt - Faltou memoria setvbuf",
                  "Erro lepgmt: Formato nao-PGMT (TEXT)", ""};
   Cab c;
-  FILE* f = lecab(nome, m, true, c);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, true, c);
   conferetokens(f, int64_t(c.largura) * c.altura, c.maxval == 255 ? "LeNum(BYTE)" : "LeNum(int)");
   img.redim(c.altura, c.largura);
   const Escala e(c.maxval);
@@ -236,14 +238,15 @@ void lepgmt(IMGGRY& img, std::string nome) {
       img.buf[i] = e.valor(v);
     }
   }
-  fclose(f);
+  f.fecha();
 }
 
 void leppmt(IMGCOR& img, std::string nome) {
   const Msg m = {"p3", "Erro leppmt - Abertura de ", "Erro leppmt - Faltou memoria setvbuf",
                  "Erro leppmt: Formato nao-PPMT (TEXT)", ""};
   Cab c;
-  FILE* f = lecab(nome, m, true, c);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, true, c);
   conferetokens(f, 3 * int64_t(c.largura) * c.altura, c.maxval == 255 ? "LeNum(BYTE)" : "LeNum(int)");
   img.redim(c.altura, c.largura);
   const Escala e(c.maxval);
@@ -259,14 +262,15 @@ void leppmt(IMGCOR& img, std::string nome) {
       }
     }
   }
-  fclose(f);
+  f.fecha();
 }
 
 void lepbmb(IMGBIN& img, std::string nome) {
   const Msg m = {"p4", "Erro lepbmb - Abertura de ", "Erro lepbmb - Faltou memoria setvbuf",
                  "Erro lepbmb: Formato nao-PBMB (BINARY)", "Erro lepbmb - Fim inesperado"};
   Cab c;
-  FILE* f = lecab(nome, m, false, c);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, false, c);
   const int64_t nbytes = (int64_t(c.largura) + 7) / 8;
   if (arq::falta(arq::resta(f), nbytes * c.altura)) fatalError(m.fim, "");
   img.redim(c.altura, c.largura);
@@ -284,20 +288,21 @@ void lepbmb(IMGBIN& img, std::string nome) {
       }
     }
   }
-  fclose(f);
+  f.fecha();
 }
 
 void lepgmb(IMGGRY& img, std::string nome) {
   const Msg m = {"p5", "Erro lepgmb - Abertura de ", "Erro lepgmb - Faltou memoria setvbuf",
                  "Erro lepgmb: Formato nao-PGMB (BINARY)", "Erro lepgmb - Fim inesperado"};
   Cab c;
-  FILE* f = lecab(nome, m, true, c);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, true, c);
   if (c.maxval > 255) fatalError("Erro: ncores>255", "");
   const int64_t n = int64_t(c.largura) * c.altura;
   if (arq::falta(arq::resta(f), n)) fatalError(m.fim, "");
   img.redim(c.altura, c.largura);
   lebruto(f, img.buf, n, m);
-  fclose(f);
+  f.fecha();
   escalabytes(img.buf, n, c.maxval);
 }
 
@@ -305,12 +310,13 @@ void leppmb(IMGCOR& img, std::string nome) {
   const Msg m = {"p6", "Erro leppmb - Abertura de ", "Erro leppmb - Faltou memoria setvbuf",
                  "Erro leppmb: Formato nao-PPMB (BINARY)", "Erro leppmb - Fim inesperado"};
   Cab c;
-  FILE* f = lecab(nome, m, true, c);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, true, c);
   if (c.maxval > 255) fatalError("Erro: ncores>255", "");
   const int64_t n = 3 * int64_t(c.largura) * c.altura;
   if (arq::falta(arq::resta(f), n)) fatalError(m.fim, "");
   img.redim(c.altura, c.largura);
   lebruto(f, img.buf, n, m);
-  fclose(f);
+  f.fecha();
   escalabytes(img.buf ? &img.buf[0].r : nullptr, n, c.maxval);
 }

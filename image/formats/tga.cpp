@@ -30,7 +30,8 @@ struct Cab {
 // Reads and checks the 18-byte header, then skips past a palette that is not
 // wanted. With `resta` the bytes that the palette and the pixels need are
 // compared with what the file holds, so that nothing is allocated for a file
-// that is too short.
+// that is too short. An image without rows or without columns is empty and
+// reads as 0 x 0.
 Cab lecab(FILE* f, Tipo tipo, int bpp, const Msg& m) {
   unsigned char h[18];
   if (!arq::le(f, h, sizeof h)) fatalError(m.fim, "");
@@ -47,6 +48,7 @@ Cab lecab(FILE* f, Tipo tipo, int bpp, const Msg& m) {
   c.altura = int(arq::u16(h + 14));
   c.ncmap = tipo == Tipo::paleta ? int(arq::u16(h + 5)) : 0;
   c.topo = (h[17] & 0x30) != 0;
+  if (c.largura == 0 || c.altura == 0) c.largura = c.altura = 0;  // empty: read as 0 x 0
   const int64_t precisa = int64_t(3) * c.ncmap + int64_t(c.largura) * c.altura * bpp;
   if (arq::falta(arq::resta(f), precisa)) fatalError(m.fim, "");
   return c;
@@ -87,13 +89,13 @@ void trocarb(IMGCOR& img) {
 }
 
 void lecinza(IMGGRY& img, const std::string& nome, Tipo tipo, bool pinta, const Msg& m) {
-  FILE* f = arq::abre(nome, "rb", m.abre, m.buf);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
   Cab c = lecab(f, tipo, 1, m);
   std::vector<COR> pal;
   if (tipo == Tipo::paleta) pal = lepaleta(f, c.ncmap, m);
   redimtga(img, c);
   if (!arq::le(f, img.buf, size_t(c.largura) * size_t(c.altura))) fatalError(m.fim, "");
-  fclose(f);
+  f.fecha();
   if (pinta) {
     BYTE cinza[256];
     for (int i = 0; i < std::min(c.ncmap, 256); i++) {
@@ -120,7 +122,7 @@ void cabtga(unsigned char* h, int tipo, int nl, int nc, int bpp) {
 }  // namespace
 
 void ImpTga(const IMGCOR& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro IMGCOR::ImpTga - Abertura ", "Erro IMGCOR::ImpTga - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro IMGCOR::ImpTga - Abertura ", "Erro IMGCOR::ImpTga - Faltou memoria setvbuf"));
   if (img.nc > 65535 || img.nl > 65535) fatalError(msggrande, "");
   unsigned char h[18];
   cabtga(h, 2, img.nl, img.nc, 24);
@@ -137,7 +139,7 @@ void ImpTga(const IMGCOR& img, std::string nome) {
 }
 
 void imp(const IMGGRY& img, std::string nome) {
-  FILE* f = arq::abre(nome, "wb", "Erro IMGGRY::imp - Abertura de ", "Erro IMGGRY::imp - Faltou memoria setvbuf");
+  Arquivo f(arq::abre(nome, "wb", "Erro IMGGRY::imp - Abertura de ", "Erro IMGGRY::imp - Faltou memoria setvbuf"));
   if (img.nc > 65535 || img.nl > 65535) fatalError(msggrande, "");
   unsigned char h[18];
   cabtga(h, 3, img.nl, img.nc, 8);
@@ -154,11 +156,11 @@ void LeTga(IMGCOR& img, std::string nome) {
   const Msg m = {"Erro IMGCOR::LeTga - Abertura ", "Erro IMGCOR::LeTga - Faltou memoria setvbuf",
                  "Erro IMGCOR::LeTga - Formato TGA deve ser 24bits sem-palette nao-compactado",
                  "Erro IMGCOR::LeTga - Fim inesperado"};
-  FILE* f = arq::abre(nome, "rb", m.abre, m.buf);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
   Cab c = lecab(f, Tipo::cor, 3, m);
   realoca(img, c.altura, c.largura);
   if (!arq::le(f, img.buf, size_t(c.largura) * size_t(c.altura) * 3)) fatalError(m.fim, "");
-  fclose(f);
+  f.fecha();
   trocarb(img);
   endireita(img, c);
 }
@@ -188,12 +190,12 @@ void LeTgaP(IMGCOR& img, std::string nome) {
   const Msg m = {"Erro IMGCOR::LeTgaP - Abertura ", "Erro IMGCOR::LeTgaP - Faltou memoria setvbuf",
                  "Erro IMGCOR::LeTgaP - Formato TGA deve ser 8bits com-palette nao-compactado",
                  "Erro IMGCOR::LeTgaP - Fim inesperado"};
-  FILE* f = arq::abre(nome, "rb", m.abre, m.buf);
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
   Cab c = lecab(f, Tipo::paleta, 1, m);
   std::vector<COR> pal = lepaleta(f, c.ncmap, m);
   std::vector<BYTE> ind(size_t(c.largura) * size_t(c.altura));
   if (!arq::le(f, ind.data(), ind.size())) fatalError(m.fim, "");
-  fclose(f);
+  f.fecha();
   redimtga(img, c);
   for (int i = 0; i < img.n && img.buf; i++) {
     if (ind[size_t(i)] >= c.ncmap) fatalError(msgvetor, "");

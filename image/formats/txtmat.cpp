@@ -71,16 +71,17 @@ void lepix(FILE* f, IMGCPX& img, int l, int c) {
 
 template <class I>
 void letxt(I& img, const std::string& nome, const char* cls, int tokpix, const char* msgleitor) {
-  FILE* f = fopen(nome.c_str(), "rt");
+  Arquivo f(fopen(nome.c_str(), "rt"));
   if (f == nullptr) fatalError(std::string("Erro ") + cls + "::LeTxt - Abertura ", nome);
   int nl, nc;
   LeNum(f, nl);
   LeNum(f, nc);
   const int64_t n = int64_t(nl) * nc;
   if (nl < 0 || nc < 0 || n > maxint32) fatalError(std::string("Erro ") + cls + "::LeTxt - Tamanho invalido", "");
+  if (n == 0) nl = nc = 0;  // empty: read as 0 x 0
   // A file too short for the pixels ends as reading it would, before the
   // image is allocated.
-  if (tokpix * n > arq::maxtokens(arq::resta(f))) fatalError(msgleitor, "");
+  if (tokpix * n > maxtokens(f)) fatalError(msgleitor, "");
   img.redim(0, 0);
   img.aloca(nl, nc);
   for (int l = 0; l < nl; l++)
@@ -92,7 +93,7 @@ void letxt(I& img, const std::string& nome, const char* cls, int tokpix, const c
     LeNumEof(f, v);
     if (v != minint32) img.cc = v;
   }
-  fclose(f);
+  f.fecha();
 }
 
 }  // namespace

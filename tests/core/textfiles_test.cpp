@@ -6,6 +6,7 @@
 #include <random>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include "tests/testutil.h"
 
@@ -258,4 +259,48 @@ TEST_F(TextFiles, FailedWritesAreFatal) {
   };
   for (auto& c : casos)
     EXPECT_EXIT(c.f(), testing::ExitedWithCode(1), "^" + c.msg + " " + full + "\n$") << c.msg;
+}
+
+// Caps the address space of a death-test child (not under AddressSanitizer,
+// which reserves far more).
+void capmem() {
+#if !defined(__SANITIZE_ADDRESS__)
+  struct rlimit r = {size_t(1) << 30, size_t(1) << 30};
+  setrlimit(RLIMIT_AS, &r);
+#endif
+}
+
+// A count that the rest of the file cannot hold ends with the reader's
+// message before anything is allocated (the address space is capped in the
+// child, so an allocation from the count alone would fail instead).
+TEST_F(TextFiles, CountsLargerThanTheFileAreRefusedBeforeAllocating) {
+  struct {
+    const char* texto;
+    std::function<void(const std::string&)> le;
+    const char* re;
+  } casos[] = {
+      {"2147483647\n", [](const std::string& n) { VETORBIT v; le(v, n); }, "^Erro: LeBool  eof\n$"},
+      {"40\n\n0101", [](const std::string& n) { VETORBIT v; le(v, n); }, "^Erro: LeBool  eof\n$"},
+      {"214743648\n", [](const std::string& n) { VETOR<double> v; le(v, n); }, "^LeNum\\(double\\) \n$"},
+      {"2000000000 1 2", [](const std::string& n) { VETOR<int> v; le(v, n); }, "^LeNum\\(int\\) \n$"},
+      {"300000000 2 1 2", [](const std::string& n) { VETOR<PONTO2> v; le(v, n); }, "^LeNum\\(double\\) \n$"},
+      {"300000000 2 1 2", [](const std::string& n) { VETOR<PONTOI2> v; le(v, n); }, "^LeNum\\(int\\) \n$"},
+      {"46340 46340 1", [](const std::string& n) { MATRIZ<double> m; le(m, n); }, "^LeNum\\(double\\) \n$"},
+      {"2114734 52 1", [](const std::string& n) { MATRIZ<int> m; le(m, n); }, "^LeNum\\(int\\) \n$"},
+  };
+  for (auto& c : casos) {
+    writefile(arq("n.txt"), c.texto);
+    EXPECT_EXIT(
+        {
+          capmem();
+          c.le(arq("n.txt"));
+        },
+        testing::ExitedWithCode(1), c.re)
+        << c.texto;
+  }
+  // Counts that the file holds, bits run together, still read.
+  writefile(arq("ok.vet"), "8\n\n10110011");
+  VETORBIT v;
+  le(v, arq("ok.vet"));
+  EXPECT_EQ(v.n, 8);
 }

@@ -96,11 +96,15 @@ TEST(FmtTxtMat, FreeLayoutsAndTheOptionalOrigin) {
   IMGSHT s;
   LeTxt(s, d + "/s.txt");
   EXPECT_TRUE(iguais(s, IMGSHT(1, 2, SHT(32767), SHT(-32768))));
-  writefile(d + "/z.txt", "0 4");
-  LeTxt(g, d + "/z.txt");
-  EXPECT_EQ(g.nl, 0);
-  EXPECT_EQ(g.nc, 4);
-  EXPECT_EQ(g.buf, nullptr);
+  // An image without rows or columns is empty: 0 x 0, with no row table.
+  for (const char* vazio : {"0 4", "5 0", "2147483647 0"}) {
+    writefile(d + "/z.txt", vazio);
+    LeTxt(g, d + "/z.txt");
+    EXPECT_EQ(g.nl, 0) << vazio;
+    EXPECT_EQ(g.nc, 0) << vazio;
+    EXPECT_EQ(g.buf, nullptr);
+    EXPECT_EQ(g.lin, nullptr);
+  }
 }
 
 TEST(FmtTxtMat, Failures) {
