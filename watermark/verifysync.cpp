@@ -1,6 +1,7 @@
 // Stages 3 and 4 of verify: synchronisation by cross-correlation with the
 // key's pattern over the four quarter turns, then the bits.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +22,14 @@
 
 namespace {
 
+// A try synchronises only when at least this share of its synchronisation
+// slots read the key's values: right tries read all or nearly all of them,
+// a wrong quarter turn about half.
+constexpr double minsyncagree = 0.75;
+// More than this share of filler slots off the key's values means the
+// header count was misread (the payload ran into them, or stopped short).
+constexpr double maxfillerdisagree = 0.25;
+
 // Reads the bit of slot s with its positions moved by (dl, dc).
 bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
   const PONTOI2 p0 = perm(4 * s), p1 = perm(4 * s + 1), p2 = perm(4 * s + 2), p3 = perm(4 * s + 3);
@@ -28,22 +37,60 @@ bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
                  p3.c + dc);
 }
 
+// The same bit, without touching the read statistics.
+bool peekslot(const IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
+  const PONTOI2 p0 = perm(4 * s), p1 = perm(4 * s + 1), p2 = perm(4 * s + 2), p3 = perm(4 * s + 3);
+  return peekbit(B, p0.l + dl, p0.c + dc, p1.l + dl, p1.c + dc, p2.l + dl, p2.c + dc, p3.l + dl,
+                 p3.c + dc);
+}
+
+// Slots s0 .. s1 - 1 that do not read the value drawn for them.
+int disagreeing(const IMGFLT& B, const VETOR<PONTOI2>& perm, const VETORBIT& drawn, int s0, int s1, int dl,
+                int dc) {
+  int n = 0;
+  for (int s = s0; s < s1; s++) n += peekslot(B, perm, s, dl, dc) != drawn(s);
+  return n;
+}
+
+// The blurred pattern B centred on zero in -0.5 .. 0.5. -0.5 + minmaxnorm(B)
+// does that only when B's extremes are opposite; otherwise it would shift
+// the whole pattern off zero and the correlation would follow the ink
+// density, so B is scaled by its largest magnitude instead.
+IMGFLT centredsync(const IMGFLT& B) {
+  FLT mn = B.n > 0 ? B.buf[0] : FLT(0), mx = mn;
+  for (int i = 0; i < B.n; i++) {
+    mn = std::min(mn, B.buf[i]);
+    mx = std::max(mx, B.buf[i]);
+  }
+  if (mx == -mn) return -0.5 + minmaxnorm(B);
+  const double m = std::max(double(mx), -double(mn));
+  IMGFLT S(B);
+  for (int i = 0; i < S.n; i++) S.buf[i] = FLT(0.5 * double(B.buf[i]) / m);
+  return S;
+}
+
+// The image the bits are read from: values in about -1 .. 1, background 0.
+IMGFLT bitimage(const IMGFLT& H) { return -1.0 + 2.0 * gaussblur(H, holespacing / 9.0, 'x'); }
+
 }  // namespace
 
 VETORBIT verifybits(const IMGFLT& G, int semente) {
   const int cs = canonsize, T = tilesize;
   IMGFLT H(G);
   VETOR<PONTOI2> perm;
+  VETORBIT drawn(0);
 
   printf("<<Fazendo correlacao-cruzada e corrigindo translacao e rotacao>45graus...>>\n");
-  IMGFLT S = makesync(perm, semente);
+  IMGFLT S = makesync(perm, semente, &drawn);
   if (debugmode) ImpArq(minmaxnorm(S), "_v12.tga");
-  S = -0.5 + minmaxnorm(gaussblur(std::move(S), holespacing * 0.125, 'x'));
+  S = centredsync(gaussblur(std::move(S), holespacing * 0.125, 'x'));
   if (debugmode) ImpArq(minmaxnorm(S), "_v12b.tga");
 
   static const char* const graus[4] = {"  0", " 90", "180", "270"};
   int linic = 0, cinic = 0;
+  int longcount = -1;  // the count of the last try refused for its header
   bool sincronizou = false;
+  IMGFLT Bimg;
   for (int k = 0; k < 4 && !sincronizou; k++) {
     printf("  Testando rotacao %s graus...\n", graus[k]);
     if (k >= 1) H = rot90(std::move(H));
@@ -81,17 +128,35 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
       v[i].l -= T - 1;
       v[i].c -= T - 1;
     }
-    linic = int(floor((v[0].l + v[1].l + v[2].l + v[3].l - T - T) * 0.25 + 0.5));
-    cinic = int(floor((v[0].c + v[1].c + v[2].c + v[3].c - T - T) * 0.25 + 0.5));
+    const int l0 = int(floor((v[0].l + v[1].l + v[2].l + v[3].l - T - T) * 0.25 + 0.5));
+    const int c0 = int(floor((v[0].c + v[1].c + v[2].c + v[3].c - T - T) * 0.25 + 0.5));
+
+    // The gates also pass on noise: the synchronisation slots must read the
+    // key's values, and the header a count that a page can carry.
+    IMGFLT B = bitimage(H);
+    if (disagreeing(B, perm, drawn, ndataslots, nslots, l0, c0) > (1 - minsyncagree) * nsync) continue;
+    int count = 0;
+    for (int s = 0; s < 16; s++)
+      if (peekslot(B, perm, s, l0, c0)) count += 1 << s;
+    if (count > nfreebits) {
+      longcount = count;
+      continue;
+    }
+    linic = l0;
+    cinic = c0;
+    Bimg = std::move(B);
     printf("  Sincronizei em linic=%d cinic=%d\n", linic, cinic);
     sincronizou = true;
+  }
+  if (!sincronizou && longcount >= 0) {
+    printf("  Numero de bits escondidos=%d\n", longcount);
+    fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
   }
   if (!sincronizou) fatalError("Erro: Sincronizacao de translacao", "");
   S.redim(0, 0);
 
   VETORBIT res(0);
   printf("<<Extraindo bits...>>\n");
-  IMGFLT Bimg = -1.0 + 2.0 * gaussblur(H, holespacing / 9.0, 'x');
   if (debugmode) ImpArq(minmaxnorm(Bimg), "_v14.tga");
 
   int count = 0;
@@ -104,13 +169,21 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
   }
   // A length that no page can carry means a misread header.
   if (count > nfreebits) fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
+  // The filler slots after the payload hold the key's values: many of them
+  // off means the count is wrong, a few that some bits may be.
+  const int nfiller = ndataslots - 16 - count;
+  const int offfiller = nfiller >= 16 ? disagreeing(Bimg, perm, drawn, 16 + count, ndataslots, linic, cinic) : 0;
+  if (offfiller > maxfillerdisagree * nfiller) fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
 
   res.redim(count);
   for (int j = 0; j < count; j++) res(j) = slotbit(Bimg, perm, 16 + j, linic, cinic);
+  bool avisou = false;
   if (mincoef < profile.mincorr) {
     printf("Coeficiente de correlacao minima=%f muito pequena\n", mincoef);
     printf("Cuidado: Alguns bits podem estar errados\n");
+    avisou = true;
   }
+  if (offfiller > 0 && !avisou) printf("Cuidado: Alguns bits podem estar errados\n");
 
   if (debugmode) {
     ImpArq(H, "_v15.tga");
