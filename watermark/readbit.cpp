@@ -73,6 +73,8 @@ bool readbit(IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3
   return bitof(dot);
 }
 
-bool peekbit(const IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3) {
-  return bitof(samples(img, l0, c0, l1, c1, l2, c2, l3, c3) * slottemplate());
+int peekbit(const IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3) {
+  const VETOR<double> s = samples(img, l0, c0, l1, c1, l2, c2, l3, c3);
+  if (norma(s, 2) == 0) return -1;
+  return bitof(s * slottemplate()) ? 1 : 0;
 }

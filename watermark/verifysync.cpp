@@ -37,19 +37,28 @@ bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
                  p3.c + dc);
 }
 
-// The same bit, without touching the read statistics.
-bool peekslot(const IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
+// The same bit without touching the read statistics, or -1 when no dot lies
+// near the slot.
+int peekslot(const IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
   const PONTOI2 p0 = perm(4 * s), p1 = perm(4 * s + 1), p2 = perm(4 * s + 2), p3 = perm(4 * s + 3);
   return peekbit(B, p0.l + dl, p0.c + dc, p1.l + dl, p1.c + dc, p2.l + dl, p2.c + dc, p3.l + dl,
                  p3.c + dc);
 }
 
-// Slots s0 .. s1 - 1 that do not read the value drawn for them.
-int disagreeing(const IMGFLT& B, const VETOR<PONTOI2>& perm, const VETORBIT& drawn, int s0, int s1, int dl,
-                int dc) {
-  int n = 0;
-  for (int s = s0; s < s1; s++) n += peekslot(B, perm, s, dl, dc) != drawn(s);
-  return n;
+// Of slots s0 .. s1 - 1, those that read a value (seen) and those that read
+// another value than the one drawn for them (off).
+struct Agreement {
+  int seen = 0, off = 0;
+};
+Agreement agreement(const IMGFLT& B, const VETOR<PONTOI2>& perm, const VETORBIT& drawn, int s0, int s1, int dl,
+                    int dc) {
+  Agreement a;
+  for (int s = s0; s < s1; s++) {
+    const int b = peekslot(B, perm, s, dl, dc);
+    a.seen += b >= 0;
+    a.off += b >= 0 && (b == 1) != drawn(s);
+  }
+  return a;
 }
 
 // The blurred pattern B centred on zero in -0.5 .. 0.5. -0.5 + minmaxnorm(B)
@@ -134,10 +143,12 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
     // The gates also pass on noise: the synchronisation slots must read the
     // key's values, and the header a count that a page can carry.
     IMGFLT B = bitimage(H);
-    if (disagreeing(B, perm, drawn, ndataslots, nslots, l0, c0) > (1 - minsyncagree) * nsync) continue;
+    // A slot without dots counts against the try.
+    const Agreement sync = agreement(B, perm, drawn, ndataslots, nslots, l0, c0);
+    if (nsync - sync.seen + sync.off > (1 - minsyncagree) * nsync) continue;
     int count = 0;
     for (int s = 0; s < 16; s++)
-      if (peekslot(B, perm, s, l0, c0)) count += 1 << s;
+      if (peekslot(B, perm, s, l0, c0) == 1) count += 1 << s;
     if (count > nfreebits) {
       longcount = count;
       continue;
@@ -170,10 +181,12 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
   // A length that no page can carry means a misread header.
   if (count > nfreebits) fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
   // The filler slots after the payload hold the key's values: many of them
-  // off means the count is wrong, a few that some bits may be.
-  const int nfiller = ndataslots - 16 - count;
-  const int offfiller = nfiller >= 16 ? disagreeing(Bimg, perm, drawn, 16 + count, ndataslots, linic, cinic) : 0;
-  if (offfiller > maxfillerdisagree * nfiller) fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
+  // off means the count is wrong, a few that some bits may be. Slots without
+  // dots (holes the page had no room for) tell nothing.
+  Agreement filler = agreement(Bimg, perm, drawn, 16 + count, ndataslots, linic, cinic);
+  if (filler.seen < 16) filler = Agreement();
+  if (filler.off > maxfillerdisagree * filler.seen)
+    fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
 
   res.redim(count);
   for (int j = 0; j < count; j++) res(j) = slotbit(Bimg, perm, 16 + j, linic, cinic);
@@ -183,7 +196,7 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
     printf("Cuidado: Alguns bits podem estar errados\n");
     avisou = true;
   }
-  if (offfiller > 0 && !avisou) printf("Cuidado: Alguns bits podem estar errados\n");
+  if (filler.off > 0 && !avisou) printf("Cuidado: Alguns bits podem estar errados\n");
 
   if (debugmode) {
     ImpArq(H, "_v15.tga");

@@ -80,7 +80,7 @@ TEST_F(Verify, UnreadableHeaderSlotFailsTheHeaderCheck) {
   VETOR<PONTOI2> perm;
   IMGFLT G;
   int semente, s;
-  sparsewithisolated(0, semente, perm, G, s);
+  quietwithisolated(0, semente, perm, G, s);
   ASSERT_GE(s, 0);
   for (int k = 0; k < 4; k++) setcopies(G, perm(4 * s + k), 1.0f);
   EXPECT_FATAL_WITH_STDOUT(verifybits(G, semente), out, "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
@@ -119,7 +119,7 @@ TEST_F(Verify, HeaderCoefficientAboveTheMinimumPasses) {
   VETOR<PONTOI2> perm;
   IMGFLT G;
   int semente, s;
-  sparsewithisolated(0, semente, perm, G, s);
+  quietwithisolated(0, semente, perm, G, s);
   ASSERT_GE(s, 0);
   slotwithcoef(G, perm, s, 0.075);
   testing::internal::CaptureStdout();
@@ -128,7 +128,7 @@ TEST_F(Verify, HeaderCoefficientAboveTheMinimumPasses) {
   EXPECT_NEAR(mincoef, 0.075, 1e-5);
   EXPECT_EQ(o.find("Coeficiente"), std::string::npos);
   // Just below the minimum: the header check fails.
-  G = sparseplan(0, semente, perm);
+  G = quietplan(0, semente, perm, s);
   slotwithcoef(G, perm, s, 0.0695);
   EXPECT_FATAL_WITH_STDOUT(verifybits(G, semente), out, "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
   EXPECT_NE(readfile(out).find("Coeficiente de correlacao minima=0.0695"), std::string::npos);
