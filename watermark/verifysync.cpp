@@ -19,16 +19,9 @@
 #include "watermark/readbit.h"
 #include "watermark/settings.h"
 #include "watermark/verify.h"
+#include "watermark/verifysync.h"
 
 namespace {
-
-// A try synchronises only when at least this share of its synchronisation
-// slots read the key's values: right tries read all or nearly all of them,
-// a wrong quarter turn about half.
-constexpr double minsyncagree = 0.75;
-// More than this share of filler slots off the key's values means the
-// header count was misread (the payload ran into them, or stopped short).
-constexpr double maxfillerdisagree = 0.25;
 
 // Reads the bit of slot s with its positions moved by (dl, dc).
 bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
@@ -45,14 +38,11 @@ int peekslot(const IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc)
                  p3.c + dc);
 }
 
-// Of slots s0 .. s1 - 1, those that read a value (seen) and those that read
-// another value than the one drawn for them (off).
-struct Agreement {
-  int seen = 0, off = 0;
-};
-Agreement agreement(const IMGFLT& B, const VETOR<PONTOI2>& perm, const VETORBIT& drawn, int s0, int s1, int dl,
-                    int dc) {
-  Agreement a;
+}  // namespace
+
+SlotAgreement slotagreement(const IMGFLT& B, const VETOR<PONTOI2>& perm, const VETORBIT& drawn, int s0, int s1,
+                            int dl, int dc) {
+  SlotAgreement a;
   for (int s = s0; s < s1; s++) {
     const int b = peekslot(B, perm, s, dl, dc);
     a.seen += b >= 0;
@@ -61,10 +51,9 @@ Agreement agreement(const IMGFLT& B, const VETOR<PONTOI2>& perm, const VETORBIT&
   return a;
 }
 
-// The blurred pattern B centred on zero in -0.5 .. 0.5. -0.5 + minmaxnorm(B)
-// does that only when B's extremes are opposite; otherwise it would shift
-// the whole pattern off zero and the correlation would follow the ink
-// density, so B is scaled by its largest magnitude instead.
+// -0.5 + minmaxnorm(B) centres B only when its extremes are opposite;
+// otherwise it would shift the whole pattern off zero and the correlation
+// would follow the page's ink density.
 IMGFLT centredsync(const IMGFLT& B) {
   FLT mn = B.n > 0 ? B.buf[0] : FLT(0), mx = mn;
   for (int i = 0; i < B.n; i++) {
@@ -78,13 +67,46 @@ IMGFLT centredsync(const IMGFLT& B) {
   return S;
 }
 
-// The image the bits are read from: values in about -1 .. 1, background 0.
 IMGFLT bitimage(const IMGFLT& H) { return -1.0 + 2.0 * gaussblur(H, holespacing / 9.0, 'x'); }
 
-}  // namespace
+bool synctry(const IMGFLT& H, const IMGFLT& S, double coef[4], int& linic, int& cinic) {
+  const int cs = canonsize, T = tilesize;
+  IMGFLT C = submean(minmaxnorm(gaussblur(H, holespacing * 0.125, 'x')));
+  C = xcorrfft(std::move(C), S);  // S's spectrum is kept between the tries
+  if (debugmode) ImpArq(minmaxnorm(C), "_v13.tga");
+
+  const VETOR<PONTOI2> p = kminlmax(C, 0, 4, (C.nc + C.nl) / 12.0);
+  for (int i = 0; i < 4; i++) coef[i] = C(p(i).l, p(i).c) / (4.0 * nsync * 0.5);
+  for (int i = 0; i < 4; i++)
+    if (coef[i] < profile.mincorr) return false;
+
+  // One peak per quadrant of C; the last one found wins.
+  PONTOI2 v[4];
+  const int h = C.nl / 2, w = C.nc / 2;
+  for (int i = 0; i < 4; i++) {
+    const PONTOI2 q = p(i);
+    v[(q.l < h ? 0 : 2) + (q.c < w ? 0 : 1)] = q;
+  }
+  const int tol = cs / 8;
+  auto lado = [](const PONTOI2& a, const PONTOI2& b) {
+    const int32_t dl = a.l - b.l, dc = a.c - b.c;
+    return sqrt(double(dl * dl + dc * dc));
+  };
+  const double lados[4] = {lado(v[0], v[1]), lado(v[2], v[3]), lado(v[0], v[2]), lado(v[1], v[3])};
+  for (int i = 0; i < 4; i++)
+    if (fabs(lados[i] - T) > tol) return false;
+
+  for (int i = 0; i < 4; i++) {
+    v[i].l -= T - 1;
+    v[i].c -= T - 1;
+  }
+  linic = int(floor((v[0].l + v[1].l + v[2].l + v[3].l - T - T) * 0.25 + 0.5));
+  cinic = int(floor((v[0].c + v[1].c + v[2].c + v[3].c - T - T) * 0.25 + 0.5));
+  return true;
+}
 
 VETORBIT verifybits(const IMGFLT& G, int semente) {
-  const int cs = canonsize, T = tilesize;
+  const int T = tilesize;
   IMGFLT H(G);
   VETOR<PONTOI2> perm;
   VETORBIT drawn(0);
@@ -103,48 +125,17 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
   for (int k = 0; k < 4 && !sincronizou; k++) {
     printf("  Testando rotacao %s graus...\n", graus[k]);
     if (k >= 1) H = rot90(std::move(H));
-    IMGFLT C = submean(minmaxnorm(gaussblur(H, holespacing * 0.125, 'x')));
-    C = xcorrfft(std::move(C), S);  // S's spectrum is kept between the tries
-    if (debugmode) ImpArq(minmaxnorm(C), "_v13.tga");
-
-    const VETOR<PONTOI2> p = kminlmax(C, 0, 4, (C.nc + C.nl) / 12.0);
     double coef[4];
-    for (int i = 0; i < 4; i++) coef[i] = C(p(i).l, p(i).c) / (4.0 * nsync * 0.5);
+    int l0 = 0, c0 = 0;
+    const bool passa = synctry(H, S, coef, l0, c0);
     printf("  Coefs de correlacao-cruzada=%f %f %f %f\n", coef[0], coef[1], coef[2], coef[3]);
-    bool falhou = false;
-    for (int i = 0; i < 4; i++)
-      if (coef[i] < profile.mincorr) falhou = true;
-    if (falhou) continue;
-
-    // One peak per quadrant of C; the last one found wins.
-    PONTOI2 v[4];
-    const int h = C.nl / 2, w = C.nc / 2;
-    for (int i = 0; i < 4; i++) {
-      const PONTOI2 q = p(i);
-      v[(q.l < h ? 0 : 2) + (q.c < w ? 0 : 1)] = q;
-    }
-    const int tol = cs / 8;
-    auto lado = [](const PONTOI2& a, const PONTOI2& b) {
-      const int32_t dl = a.l - b.l, dc = a.c - b.c;
-      return sqrt(double(dl * dl + dc * dc));
-    };
-    const double lados[4] = {lado(v[0], v[1]), lado(v[2], v[3]), lado(v[0], v[2]), lado(v[1], v[3])};
-    for (int i = 0; i < 4; i++)
-      if (fabs(lados[i] - T) > tol) falhou = true;
-    if (falhou) continue;
-
-    for (int i = 0; i < 4; i++) {
-      v[i].l -= T - 1;
-      v[i].c -= T - 1;
-    }
-    const int l0 = int(floor((v[0].l + v[1].l + v[2].l + v[3].l - T - T) * 0.25 + 0.5));
-    const int c0 = int(floor((v[0].c + v[1].c + v[2].c + v[3].c - T - T) * 0.25 + 0.5));
+    if (!passa) continue;
 
     // The gates also pass on noise: the synchronisation slots must read the
     // key's values, and the header a count that a page can carry.
     IMGFLT B = bitimage(H);
     // A slot without dots counts against the try.
-    const Agreement sync = agreement(B, perm, drawn, ndataslots, nslots, l0, c0);
+    const SlotAgreement sync = slotagreement(B, perm, drawn, ndataslots, nslots, l0, c0);
     if (nsync - sync.seen + sync.off > (1 - minsyncagree) * nsync) continue;
     int count = 0;
     for (int s = 0; s < 16; s++)
@@ -183,8 +174,8 @@ VETORBIT verifybits(const IMGFLT& G, int semente) {
   // The filler slots after the payload hold the key's values: many of them
   // off means the count is wrong, a few that some bits may be. Slots without
   // dots (holes the page had no room for) tell nothing.
-  Agreement filler = agreement(Bimg, perm, drawn, 16 + count, ndataslots, linic, cinic);
-  if (filler.seen < 16) filler = Agreement();
+  SlotAgreement filler = slotagreement(Bimg, perm, drawn, 16 + count, ndataslots, linic, cinic);
+  if (filler.seen < 16) filler = SlotAgreement();
   if (filler.off > maxfillerdisagree * filler.seen)
     fatalError("Erro: O numero de bits pode ter sido lido com erro.", "");
 

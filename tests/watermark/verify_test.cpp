@@ -2,8 +2,10 @@
 // debug images and the mended faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -12,10 +14,12 @@
 #include "image/formats/formats.h"
 #include "process/fftcorr.h"
 #include "process/flips.h"
+#include "process/pixelwise.h"
 #include "tests/testutil.h"
 #include "tests/watermark/verifyutil.h"
 #include "watermark/readbit.h"
 #include "watermark/verify.h"
+#include "watermark/verifysync.h"
 
 namespace {
 
@@ -45,6 +49,38 @@ TEST_F(Verify, QuarterTurnsOfARegisteredPage) {
     G = rot90(G);
   }
   EXPECT_EQ(ncoef, 4 * (16 + 268));
+}
+
+// The blurred pattern of a balanced key (opposite extremes) is centred as
+// -0.5 + minmaxnorm, bit for bit; that of key 33 (a pattern cell on a tile
+// edge, counted twice by the blur) is scaled instead, so that the cells
+// without a synchronisation hole nearby stay 0 rather than shifting the
+// whole pattern off zero.
+TEST_F(Verify, SyncPatternCentredOnZero) {
+  for (int semente : {20241, 33}) {
+    VETOR<PONTOI2> perm;
+    const IMGFLT B = gaussblur(makesync(perm, semente), holespacing * 0.125, 'x');
+    FLT mn = 0, mx = 0;
+    for (int i = 0; i < B.n; i++) mn = std::min(mn, B.buf[i]), mx = std::max(mx, B.buf[i]);
+    const IMGFLT S = centredsync(B);
+    ASSERT_EQ(S.n, B.n);
+    if (semente == 20241) {
+      ASSERT_EQ(mx, -mn);
+      const IMGFLT want = -0.5 + minmaxnorm(B);
+      EXPECT_EQ(memcmp(S.buf, want.buf, sizeof(FLT) * S.n), 0);
+      continue;
+    }
+    ASSERT_NE(mx, -mn);
+    FLT smax = 0;
+    int zeros = 0;
+    for (int i = 0; i < S.n; i++) {
+      smax = std::max(smax, std::fabs(S.buf[i]));
+      EXPECT_GE(S.buf[i] * B.buf[i], 0.0f) << i;
+      zeros += B.buf[i] == 0 && S.buf[i] == 0;
+    }
+    EXPECT_EQ(smax, 0.5f);
+    EXPECT_GT(zeros, S.n / 2);
+  }
 }
 
 TEST_F(Verify, ReadsTheWholeHeaderRange) {
