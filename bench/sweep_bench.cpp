@@ -296,7 +296,9 @@ void trace(const Opcoes& o, const std::vector<Job>& jobs, const VETORBIT& want) 
         const int count = want.n ^ (1 << bit);
         if (count > nfreebits) continue;
         const SlotAgreement w = slotagreement(B, perm, drawn, 16 + count, ndataslots, l0, c0);
-        if (w.seen >= 16) shares[p + " filler off wrong count"].push_back(double(w.off) / w.seen);
+        if (w.seen >= 16)
+          shares[p + (count < want.n ? " filler off count low" : " filler off count high")].push_back(
+              double(w.off) / w.seen);
       }
     }
   }

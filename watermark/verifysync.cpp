@@ -1,7 +1,7 @@
 // Stages 3 and 4 of verify: synchronisation by cross-correlation with the
 // key's pattern over the four quarter turns, then the bits.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -23,19 +23,22 @@
 
 namespace {
 
-// Reads the bit of slot s with its positions moved by (dl, dc).
-bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
+// read(B, l0, c0, .., l3, c3) at the four positions of slot s moved by (dl, dc).
+template <class I, class R>
+auto atslot(R read, I& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
   const PONTOI2 p0 = perm(4 * s), p1 = perm(4 * s + 1), p2 = perm(4 * s + 2), p3 = perm(4 * s + 3);
-  return readbit(B, p0.l + dl, p0.c + dc, p1.l + dl, p1.c + dc, p2.l + dl, p2.c + dc, p3.l + dl,
-                 p3.c + dc);
+  return read(B, p0.l + dl, p0.c + dc, p1.l + dl, p1.c + dc, p2.l + dl, p2.c + dc, p3.l + dl, p3.c + dc);
+}
+
+// The bit of slot s, counted in the read statistics.
+bool slotbit(IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
+  return atslot(readbit, B, perm, s, dl, dc);
 }
 
 // The same bit without touching the read statistics, or -1 when no dot lies
 // near the slot.
 int peekslot(const IMGFLT& B, const VETOR<PONTOI2>& perm, int s, int dl, int dc) {
-  const PONTOI2 p0 = perm(4 * s), p1 = perm(4 * s + 1), p2 = perm(4 * s + 2), p3 = perm(4 * s + 3);
-  return peekbit(B, p0.l + dl, p0.c + dc, p1.l + dl, p1.c + dc, p2.l + dl, p2.c + dc, p3.l + dl,
-                 p3.c + dc);
+  return atslot(peekbit, B, perm, s, dl, dc);
 }
 
 }  // namespace
