@@ -59,6 +59,7 @@
 
 #include "core/textfiles.h"
 #include "core/vetorbit.h"
+#include "bench/benchutil.h"
 #include "image/formats/formats.h"
 #include "process/filters.h"
 #include "process/fftcorr.h"
@@ -71,23 +72,6 @@
 #include "watermark/verifysync.h"
 
 namespace {
-
-std::string fonte() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind("/bench/"));
-}
-std::string build() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string e(buf, n > 0 ? size_t(n) : 0);
-  e = e.substr(0, e.rfind('/'));
-  return e.substr(0, e.rfind('/'));
-}
-
-int roda(const std::string& cmd) {
-  const int st = system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 std::string lerarq(const std::string& f) {
   std::ifstream in(f, std::ios::binary);
