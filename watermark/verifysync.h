@@ -8,10 +8,13 @@
 #include "image/image.h"
 
 // A try synchronises only when at least this share of its synchronisation
-// slots read the key's values.
-constexpr double minsyncagree = 0.75;
+// slots read the key's values: right tries read all of them on mild scans,
+// wrong quarter turns 40 to 75 %.
+constexpr double minsyncagree = 0.875;
 // More than this share of the filler slots that read a value reading
-// another than the key's means the header count was misread.
+// another than the key's means the header count was misread: none are off
+// on mild scans, about half when the count reads short and payload bits
+// fill the filler's place.
 constexpr double maxfillerdisagree = 0.25;
 
 // The blurred synchronisation pattern B centred on zero in -0.5 .. 0.5:
