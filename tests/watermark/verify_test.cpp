@@ -112,6 +112,33 @@ TEST_F(Verify, HeaderAboveTheFreeBitsIsFatal) {
 
 // A header slot with no dot near any of its sixteen sample places cannot be
 // read; it must fail the header check rather than read as a silent 0.
+// The filler slots after the payload hold the key's values: a few of them
+// off bring the warning, more than a quarter the header message.
+TEST_F(Verify, FillerSlotsCheckTheCount) {
+  const VETORBIT payload = randombits(40, 9);
+  VETOR<PONTOI2> perm;
+  VETORBIT drawn;
+  makesync(perm, 20241, &drawn);
+  for (int off : {3, 58}) {  // of 228 filler slots
+    VETORBIT bits(ndataslots);
+    const VETORBIT h = withheader(40, payload);
+    for (int s = 0; s < ndataslots; s++) bits(s) = s < h.n ? h(s) : drawn(s) != (s - h.n < off);
+    const IMGFLT G = planimage(bits, 20241);
+    if (off > 228 / 4) {
+      EXPECT_FATAL_WITH_STDOUT(verifybits(G, 20241), out,
+                               "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
+      EXPECT_NE(readfile(out).find("  Numero de bits escondidos=40\n"), std::string::npos);
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    const VETORBIT got = verifybits(G, 20241);
+    const std::string o = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(got == payload);
+    EXPECT_NE(o.find("  Numero de bits escondidos=40\nCuidado: Alguns bits podem estar errados\n"), std::string::npos)
+        << o;
+  }
+}
+
 TEST_F(Verify, UnreadableHeaderSlotFailsTheHeaderCheck) {
   VETOR<PONTOI2> perm;
   IMGFLT G;
