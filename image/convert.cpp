@@ -6,14 +6,6 @@
 
 namespace {
 
-// FLT or double to BYTE: below 0 (or not a number) 0, above 1 255, otherwise
-// x 255 truncated.
-inline BYTE tobyte(double x) {
-  if (!(x >= 0)) return 0;
-  if (x > 1) return 255;
-  return BYTE(x * 255.0);
-}
-
 inline int sum(COR x) { return int(x.r) + int(x.g) + int(x.b); }
 
 // Magnitude of a complex pixel, scaled by its larger part; not a number when

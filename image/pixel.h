@@ -37,6 +37,14 @@ class REFBIT {
   REFBIT& operator=(const REFBIT& o) { return *this = bool(o); }
 };
 
+// Unit-to-byte: a value on the 0..1 scale to BYTE. Below 0 (or not a number)
+// 0, above 1 255, otherwise x 255 truncated.
+inline BYTE tobyte(double x) {
+  if (!(x >= 0)) return 0;
+  if (x > 1) return 255;
+  return BYTE(x * 255.0);
+}
+
 // Helpers on single colour pixels.
 COR operator~(COR a);              // (255 - r, 255 - g, 255 - b)
 COR operator||(COR a, COR b);      // channel-wise maximum

@@ -16,13 +16,15 @@ namespace {
 // level forms each output from the same products and sums, in double, as the
 // recursion does. Images are transformed eight rows or columns at a time, one
 // sequence per vector lane.
-constexpr int NB = 8;
+constexpr int NB = FFTLOTE;
 // may_alias: the batch buffers are also written and read lane by lane.
 typedef double v8d __attribute__((vector_size(NB * sizeof(double)), may_alias));
 typedef float v8f __attribute__((vector_size(NB * sizeof(float)), may_alias));
 typedef float v16f __attribute__((vector_size(2 * NB * sizeof(float)), may_alias));
 
 constexpr int MAXLEV = 32;
+// Rows fetched ahead of the column loads and stores.
+constexpr int AVANCO = 16;
 
 // What one transform length needs besides W.
 struct Plan {
@@ -180,6 +182,36 @@ void level2(const v8d* in, v8d* out, int n, int len, const CPXD* tw) {
   }
 }
 
+// Two radix-2 levels in one sweep, the first of block length len (twiddles
+// t1) and the next of 2 len (twiddles t2): each group of four inputs gives
+// its four outputs from the same products and sums as two level2 calls,
+// without storing the values in between.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void level22(const v8d* in, v8d* out, int n, int len, const CPXD* t1, const CPXD* t2) {
+  const int m = len >> 1;
+  auto bf = [](const v8d& ar, const v8d& ai, const v8d& cr, const v8d& ci, const CPXD& w, v8d& sr, v8d& si) {
+    const double wr = w.real(), wi = w.imag();
+    sr = ar + (cr * wr - ci * wi);
+    si = ai + (cr * wi + ci * wr);
+  };
+  for (int b = 0; b < n; b += 2 * len) {
+    const v8d* x = in + 2 * size_t(b);
+    v8d* z = out + 2 * size_t(b);
+    for (int i = 0; i < m; i++) {
+      const size_t k0 = 2 * size_t(i), k1 = 2 * size_t(i + m), k2 = 2 * size_t(i + len), k3 = 2 * size_t(i + len + m);
+      v8d o0r, o0i, o1r, o1i, o2r, o2i, o3r, o3i;
+      bf(x[k0], x[k0 + 1], x[k1], x[k1 + 1], t1[i], o0r, o0i);            // first level at i
+      bf(x[k0], x[k0 + 1], x[k1], x[k1 + 1], t1[i + m], o1r, o1i);        // at i + m
+      bf(x[k2], x[k2 + 1], x[k3], x[k3 + 1], t1[i], o2r, o2i);            // at len + i
+      bf(x[k2], x[k2 + 1], x[k3], x[k3 + 1], t1[i + m], o3r, o3i);        // at len + i + m
+      bf(o0r, o0i, o2r, o2i, t2[i], z[k0], z[k0 + 1]);                    // second level at i
+      bf(o0r, o0i, o2r, o2i, t2[i + len], z[k2], z[k2 + 1]);              // at i + len
+      bf(o1r, o1i, o3r, o3i, t2[i + m], z[k1], z[k1 + 1]);                // at i + m
+      bf(o1r, o1i, o3r, o3i, t2[i + len + m], z[k3], z[k3 + 1]);          // at i + m + len
+    }
+  }
+}
+
 // Level of any factor over eight lanes.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void levelp(const v8d* in, v8d* out, int n, int len, int p, const CPXD* tw) {
@@ -205,13 +237,29 @@ void levelp(const v8d* in, v8d* out, int n, int len, int p, const CPXD* tw) {
 
 // Runs the levels of P over the batch loaded in a (b is scratch); returns the
 // buffer that holds the result.
-v8d* runbatch(const Plan& P, v8d* a, v8d* b) {
-  for (int l = 0; l < P.nlev; l++) {
+// While the levels run, the rows of `ahead` (the next batch's lines, one per
+// row; null: none) are fetched into cache, a share after each level.
+v8d* runbatch(const Plan& P, v8d* a, v8d* b, const CPX* const* ahead = nullptr, int col = 0) {
+  int fetched = 0;
+  for (int l = 0; l < P.nlev;) {
+    if (ahead) {
+      const int ate = int(int64_t(P.n) * (l + 1) / P.nlev);
+      for (; fetched < ate; fetched++) __builtin_prefetch(ahead[fetched] + col, 0, 2);
+    }
     const CPXD* tw = P.tw + P.twoff[l];
-    if (P.p[l] == 2)
-      level2(a, b, P.n, P.len[l], tw);
-    else
-      levelp(a, b, P.n, P.len[l], P.p[l], tw);
+    // A run of radix-2 levels goes two at a time, an odd one first.
+    int run = 0;
+    while (l + run < P.nlev && P.p[l + run] == 2) run++;
+    if (run >= 2 && run % 2 == 0) {
+      level22(a, b, P.n, P.len[l], tw, P.tw + P.twoff[l + 1]);
+      l += 2;
+    } else {
+      if (P.p[l] == 2)
+        level2(a, b, P.n, P.len[l], tw);
+      else
+        levelp(a, b, P.n, P.len[l], P.p[l], tw);
+      l++;
+    }
     v8d* t = a;
     a = b;
     b = t;
@@ -313,6 +361,8 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
   } else {
     const int c0 = idx[0];
     for (int j = 0; j < n; j++) {
+      // Each row is a page or more apart: fetch a few rows ahead.
+      if (j + AVANCO < n) __builtin_prefetch(a.lin[j + AVANCO] + c0);
       const CPX* p = a.lin[j] + c0;
       v8d* q = A + 2 * size_t(P.pos[j]);
       if (cnt == NB) {
@@ -334,7 +384,9 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
       }
     }
   }
-  const v8d* R = runbatch(P, A, B);
+  // A column batch fetches the lines of the next one while it computes.
+  const bool proximo = !linhas && idx[0] + NB < a.nc;
+  const v8d* R = runbatch(P, A, B, proximo ? a.lin : nullptr, proximo ? idx[0] + NB : 0);
   const unsigned bad = badlanes(R, n);
   // A lane with an infinity or a NaN is redone by the single-sequence
   // transform, from its input, before the input is overwritten.
@@ -352,6 +404,7 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
       }
   }
   for (int k = 0; k < n; k++) {
+    if (!linhas && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
     saida(R, k, f, dv, re, im);
     if (linhas) {
@@ -375,18 +428,25 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
 }
 
 // Row pass, in place. All-zero rows give the same result: only the first is
-// transformed, the others copy it.
-void passolinhas(IMGCPX& a, Familia f) {
+// transformed, the others copy it. Rows from `zeros0` on are known to hold
+// zeros (+0) and are not read.
+void passolinhas(IMGCPX& a, Familia f, int zeros0) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
   std::vector<int> zeros;
   int zrow = -1;
+  if (zeros0 < nl) {
+    zrow = zeros0;
+    memset(static_cast<void*>(a.lin[zrow]), 0, sizeof(CPX) * size_t(n));
+    for (int r = zrow + 1; r < nl; r++) zeros.push_back(r);
+  }
+  const int fim = zeros0 < nl ? zeros0 + 1 : nl;  // the rows to look at
   int rows[NB];
-  for (int r = 0; r < nl;) {
+  for (int r = 0; r < fim;) {
     int cnt = 0;
-    for (; r < nl && cnt < NB; r++) {
-      if (linhazero(a.lin[r], n)) {
+    for (; r < fim && cnt < NB; r++) {
+      if (r != zrow && linhazero(a.lin[r], n)) {
         if (zrow >= 0) {
           zeros.push_back(r);
           continue;
@@ -397,18 +457,25 @@ void passolinhas(IMGCPX& a, Familia f) {
     }
     if (cnt > 0) lote(a, true, rows, cnt, P, f, dv);
   }
-  for (int r : zeros) memcpy(a.lin[r], a.lin[zrow], sizeof(CPX) * size_t(n));
+  for (int r : zeros) memcpy(static_cast<void*>(a.lin[r]), a.lin[zrow], sizeof(CPX) * size_t(n));
 }
 
-// Column pass, in place, eight adjacent columns at a time.
-void passocolunas(IMGCPX& a, Familia f) {
+// Column pass, in place, eight adjacent columns at a time; a batch that
+// `colunas` does not ask for is left as the row pass left it, and `depois`
+// sees each batch done.
+void passocolunas(IMGCPX& a, Familia f, const FFTGANCHOS* g) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
-  for (int c0 = 0; c0 < nc; c0 += NB) lote(a, false, &c0, nc - c0 < NB ? nc - c0 : NB, P, f, dv);
+  for (int c0 = 0; c0 < nc; c0 += NB) {
+    const int cnt = nc - c0 < NB ? nc - c0 : NB;
+    if (g && g->colunas && !g->colunas(c0, cnt)) continue;
+    lote(a, false, &c0, cnt, P, f, dv);
+    if (g && g->depois) g->depois(a, c0, cnt);
+  }
 }
 
-IMGCPX imagem(IMGCPX a, Familia f) {
+IMGCPX imagem(IMGCPX a, Familia f, const FFTGANCHOS* g = nullptr) {
   const int nl = a.nl, nc = a.nc;
   if (nl < 1 || nc < 1) {
     // A pass over zero-length rows or columns releases the table.
@@ -417,9 +484,9 @@ IMGCPX imagem(IMGCPX a, Familia f) {
   }
   // Each pass holds its results in single precision, as a work image would.
   W_init(nc);
-  passolinhas(a, f);
+  passolinhas(a, f, g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl);
   W_init(nl);
-  passocolunas(a, f);
+  passocolunas(a, f, g);
   return a;
 }
 
@@ -540,6 +607,10 @@ IMGCPX fft(IMGCPX a, int nl, int nc) {
   return imagem(std::move(a), FFT);
 }
 IMGCPX fftu(IMGCPX a) { return imagem(std::move(a), FFTU); }
+
+IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g) {
+  return imagem(std::move(a), inversa ? IFFT : FFT, &g);
+}
 IMGCPX ifft(IMGCPX a) { return imagem(std::move(a), IFFT); }
 IMGCPX ifftu(IMGCPX a) { return imagem(std::move(a), IFFTU); }
 

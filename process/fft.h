@@ -2,6 +2,9 @@
 // transform with its forward/inverse, unscaled/unitary wrappers over arrays,
 // vectors and complex images.
 #pragma once
+#include <cstdint>
+#include <functional>
+
 #include "core/types.h"
 #include "core/vetor.h"
 #include "image/image.h"
@@ -52,6 +55,24 @@ IMGCPX fft(IMGCPX a, int nl = 0, int nc = 0);
 IMGCPX fftu(IMGCPX a);
 IMGCPX ifft(IMGCPX a);
 IMGCPX ifftu(IMGCPX a);
+
+// fft (unscaled, forward) or ifft of an image with hooks for the FFT
+// correlations, which fuse their padding, spectrum product and extraction
+// into the passes:
+//  - zeros0: the rows from zeros0 on hold +0 and are neither read nor need
+//    to be set (their result is written);
+//  - colunas(c0, cnt): whether the column pass transforms the batch of
+//    columns c0 .. c0 + cnt - 1 (cnt <= FFTLOTE); a skipped batch keeps the
+//    row pass's values;
+//  - depois(a, c0, cnt): called when a batch of columns holds its results.
+// Every transformed value is the one that fft or ifft gives.
+constexpr int FFTLOTE = 8;
+struct FFTGANCHOS {
+  int zeros0 = INT32_MAX;
+  std::function<bool(int, int)> colunas;
+  std::function<void(IMGCPX&, int, int)> depois;
+};
+IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g);
 
 // Half swaps: centre2origin moves index n/2 to 0, origin2centre moves 0 to n/2.
 VETOR<CPXD> centre2origin(VETOR<CPXD> a);

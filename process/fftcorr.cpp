@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "process/fft.h"
 
@@ -44,18 +45,26 @@ bool iguais(const VETOR<CPXD>& a, const VETOR<CPXD>& b) {
 IMGCPX sobra;
 
 // Spectrum of a real image placed at the top-left corner of an nl x nc zero
-// image, built in base's block when base has that size.
-IMGCPX espectro(const IMGFLT& a, int nl, int nc, IMGCPX& base) {
+// image, built in base's block when base has that size. Only a's rows are
+// filled; the transform knows the rows below them to be zero. `depois`, when
+// given, sees each batch of columns once transformed.
+IMGCPX espectro(const IMGFLT& a, int nl, int nc, IMGCPX& base,
+                const std::function<void(IMGCPX&, int, int)>& depois = nullptr) {
   IMGCPX p;
-  if (base.nl == nl && base.nc == nc) {
+  if (base.nl == nl && base.nc == nc)
     p = std::move(base);
-    p.preenche(CPX(0, 0));
-  } else {
+  else
     p = IMGCPX(nl, nc);
+  const int ml = std::min(a.nl, nl), mc = std::min(a.nc, nc);
+  for (int l = 0; l < ml; l++) {
+    CPX* q = p.lin[l];
+    for (int c = 0; c < mc; c++) q[c] = CPX(a.lin[l][c], 0);
+    for (int c = mc; c < nc; c++) q[c] = CPX(0, 0);
   }
-  for (int l = 0; l < a.nl; l++)
-    for (int c = 0; c < a.nc; c++) p.lin[l][c] = CPX(a.lin[l][c], 0);
-  return fft(std::move(p));
+  FFTGANCHOS g;
+  g.zeros0 = ml;
+  g.depois = depois;
+  return fftganchos(std::move(p), false, g);
 }
 
 // The spectrum of the last second argument of a real-image correlation,
@@ -84,17 +93,28 @@ const IMGCPX& espectrob(IMGFLT& b, int nl, int nc) {
 template <class I>
 IMGCPX produto(I& a, I& b, int nl, int nc, bool conjuga);
 
+// The product is taken batch by batch of columns as a's spectrum is made,
+// while they are in cache.
 template <>
 IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
-  IMGCPX fa = espectro(a, nl, nc, sobra);
+  const IMGCPX* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
+  IMGCPX fa = espectro(a, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
+    // b's lines of the next batch arrive while that batch is transformed.
+    if (fb && c0 + cnt < nc)
+      for (int l = 0; l < x.nl; l++) __builtin_prefetch(fb->lin[l] + c0 + cnt, 0, 2);
+    for (int l = 0; l < x.nl; l++) {
+      CPX* q = x.lin[l] + c0;
+      const CPX* p = fb ? fb->lin[l] + c0 : q;
+      for (int c = 0; c < cnt; c++) {
+        CPX v = p[c];
+        if (conjuga) v.imag(-v.imag());
+        q[c] = v * q[c];
+      }
+    }
+  });
   a.redim(0, 0);
-  const CPX* pb = mesmo ? fa.buf : espectrob(b, nl, nc).buf;
-  for (int i = 0; i < fa.n; i++) {
-    CPX v = pb[i];
-    if (conjuga) v.imag(-v.imag());
-    fa.buf[i] = v * fa.buf[i];
-  }
+  b.redim(0, 0);
   return fa;
 }
 
@@ -154,19 +174,33 @@ FLT modulo(CPX z) {
 
 }  // namespace
 
+// The column pass of the inverse transform skips the batches of columns that
+// hold no column of the result.
 IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
   if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
   const int nl2 = b.nl, nc2 = b.nc;
-  int ml, mc;
-  IMGCPX c = circular(a, b, true, ml, mc);
+  const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
+  const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
+  const int ml = int(Ml), mc = int(Mc);
+  IMGCPX fa = produto(a, b, nl, nc, true);
   IMGFLT r(ml, mc);
-  const int j0 = int(desloca(0, c.nc, nc2));
-  for (int i = 0; i < ml; i++) {
-    const CPX* p = c.lin[desloca(i, c.nl, nl2)];
+  const int i0 = int(desloca(0, nl, nl2)), j0 = int(desloca(0, nc, nc2));
+  auto coluna = [&](int q) { return q >= j0 ? q - j0 : q + nc - j0; };  // result column of column q
+  FFTGANCHOS g;
+  g.colunas = [&](int c0, int cnt) {
+    for (int q = c0; q < c0 + cnt; q++)
+      if (coluna(q) < mc) return true;
+    return false;
+  };
+  IMGCPX c = fftganchos(std::move(fa), true, g);
+  for (int i = 0, p = i0; i < ml; i++) {
+    const CPX* x = c.lin[p];
+    FLT* y = r.lin[i];
     for (int j = 0, q = j0; j < mc; j++) {
-      r.lin[i][j] = p[q].real();
-      if (++q == c.nc) q = 0;
+      y[j] = x[q].real();
+      if (++q == nc) q = 0;
     }
+    if (++p == nl) p = 0;
   }
   sobra = std::move(c);
   return r;

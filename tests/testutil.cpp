@@ -80,3 +80,9 @@ std::string scratchdir() {
   scratch.dirs.push_back(buf.data());
   return buf.data();
 }
+
+std::string numpypython() {
+  for (const char* p : {"/usr/bin/python3", "python3"})
+    if (runshell(std::string(p) + " -c 'import numpy' >/dev/null 2>&1") == 0) return p;
+  return "";
+}

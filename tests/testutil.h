@@ -24,3 +24,7 @@ std::string binpath(const std::string& prog);
 std::string srcpath(const std::string& rel);
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& data);
+
+// A Python interpreter that imports NumPy (the system one first; a python3
+// earlier in PATH may lack it), or "" when there is none.
+std::string numpypython();

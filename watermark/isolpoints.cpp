@@ -49,16 +49,48 @@ int media3x3(const IMGGRY& a, int l, int c) {
   return arred(soma, c1 - c0 + 1);
 }
 
-// cand[c] = 1 when the ring pixel r[c] passes either test against the centre
-// v[c] (see testa), else 0. Written without branches, in blocks of 16, so
-// that the compiler vectorises it.
-void triagemlinha(const BYTE* __restrict__ v, const BYTE* __restrict__ r, BYTE* __restrict__ cand, int n, int th,
-                  int esc, int cla) {
-  auto um = [=](int a, int b) { return BYTE(((a - b > th) & (b <= esc)) | ((b - a > th) & (b >= cla))); };
-  int c = 0;
-  for (; c + 16 <= n; c += 16)
-    for (int j = 0; j < 16; j++) cand[c + j] = um(v[c + j], r[c + j]);
-  for (; c < n; c++) cand[c] = um(v[c], r[c]);
+typedef short v16s __attribute__((vector_size(32)));
+typedef unsigned char v16b __attribute__((vector_size(16)));
+
+inline void carrega16(const BYTE* p, v16s& x) {
+  v16b b;
+  memcpy(&b, p, sizeof b);
+  x = __builtin_convertvector(b, v16s);
+}
+
+// cand[c] = 1 when the four corner pixels of the ring around (l, c) all pass
+// the light dot test or all pass the dark dot test (see testa), else 0, for
+// R <= c < nc - R; up and dn are rows l - R and l + R. Sixteen pixels at a
+// time in 16-bit lanes.
+__attribute__((target_clones("avx2", "default")))
+void triagemlinha(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand, int R, int nc, int th, int esc,
+                  int cla) {
+  auto um = [=](int a, int r0, int r1, int r2, int r3) {
+    int p = 1, q = 1;
+    for (int r : {r0, r1, r2, r3}) {
+      p &= (a - r > th) & (r <= esc);
+      q &= (r - a > th) & (r >= cla);
+    }
+    return BYTE(p | q);
+  };
+  const short TH = short(th), ESC = short(esc), CLA = short(cla);
+  int c = R;
+  for (; c + 16 <= nc - R; c += 16) {
+    v16s a, r[4];
+    carrega16(v + c, a);
+    carrega16(up + c - R, r[0]);
+    carrega16(up + c + R, r[1]);
+    carrega16(dn + c - R, r[2]);
+    carrega16(dn + c + R, r[3]);
+    v16s p = ~v16s{}, q = p;  // all ones
+    for (const v16s& x : r) {
+      p &= (a - x > TH) & (x <= ESC);
+      q &= (x - a > TH) & (x >= CLA);
+    }
+    const v16b m = __builtin_convertvector((p | q) & 1, v16b);
+    memcpy(cand + c, &m, sizeof m);
+  }
+  for (; c < nc - R; c++) cand[c] = um(v[c], up[c - R], up[c + R], dn[c - R], dn[c + R]);
 }
 
 // Ring offsets in ringcount's order.
@@ -126,8 +158,8 @@ IMGBIN isolpoints(const IMGGRY& img, int dist_, int Thresh_, int SubMaxPos, int 
   for (int k = 0; k < nring; k++) off[size_t(k)] = int64_t(dl[size_t(k)]) * nc + dc[size_t(k)];
   const int th = Thresh, esc = Escuro, cla = Claro;
 
-  // When every ring pixel must pass, the first one read, (l - R, c + R),
-  // rules out nearly every pixel; a row's worth of that test runs first.
+  // When every ring pixel must pass, the ring's four corners rule out nearly
+  // every pixel; a row's worth of that test runs first.
   const bool triagem = maxfailpos == 0 && maxfailneg == 0;
   std::vector<BYTE> cand(static_cast<size_t>(nc), BYTE(1));
 
@@ -136,9 +168,10 @@ IMGBIN isolpoints(const IMGGRY& img, int dist_, int Thresh_, int SubMaxPos, int 
     uint32_t* out = res.lin[l];
     const bool rowinside = l - R >= 0 && l + R < nl;
     if (triagem && rowinside) {
-      const int n = nc - R < 0 ? 0 : nc - R;
-      triagemlinha(row, img.lin[l - R] + R, cand.data(), n, th, esc, cla);
-      for (int c = n; c < nc; c++) cand[size_t(c)] = 1;
+      // Columns whose ring leaves the image are not screened.
+      for (int c = 0; c < nc && c < R; c++) cand[size_t(c)] = 1;
+      for (int c = nc - R < R ? R : nc - R; c < nc; c++) cand[size_t(c)] = 1;
+      triagemlinha(row, img.lin[l - R], img.lin[l + R], cand.data(), R, nc, th, esc, cla);
     }
     const bool pula = triagem && rowinside;
     for (int c = 0; c < nc; c++) {
@@ -188,13 +221,8 @@ IMGBIN pointresize(const IMGBIN& pts, int nl, int nc) {
   const double sl = double(nl) / pts.nl;
   const double sc = double(nc) / pts.nc;
   for (int i = 0; i < pts.nl; i++) {
-    const uint32_t* w = pts.lin[i];
-    for (int j = 0; j < pts.nc; j++) {
-      if (w[j >> 5] & (0x80000000u >> (j & 31))) continue;
-      const int r = int(floor(i * sl + 0.5));
-      const int k = int(floor(j * sc + 0.5));
-      res(r, k) = false;
-    }
+    const int r = int(floor(i * sl + 0.5));
+    eachblack(pts, i, [&](int j) { res(r, int(floor(j * sc + 0.5))) = false; });
   }
   return res;
 }

@@ -25,6 +25,24 @@ void ringcount(IMGGRY& img, int& pos, int& neg, int l, int c);
 // The same test for the single ring pixel (l + dl, c + dc).
 void ringtest(IMGGRY& img, int& pos, int& neg, int l, int c, int dl, int dc);
 
+// Calls f(c) for every black pixel (l, c) of row l, columns in order, a
+// word at a time: all-white words cost one test.
+template <class F>
+inline void eachblack(const IMGBIN& a, int l, F f) {
+  const uint32_t* w = a.lin[l];
+  for (int k = 0; k < a.nwl; k++) {
+    uint32_t b = ~w[k];
+    if (!b) continue;
+    const int c0 = k << 5;
+    if (a.nc - c0 < 32) b &= ~(0xFFFFFFFFu >> (a.nc - c0));  // not the padding
+    while (b) {
+      const int z = __builtin_clz(b);
+      f(c0 + z);
+      b &= ~(0x80000000u >> z);
+    }
+  }
+}
+
 // The black pixels of pts scattered into a new white nl x nc image; a pixel
 // that lands outside turns the result's fundo black.
 IMGBIN pointresize(const IMGBIN& pts, int nl, int nc);

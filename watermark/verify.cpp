@@ -30,14 +30,13 @@ IMGFLT verifypoints(const IMGGRY& scan, IMGBIN& M) {
   // Polarity: a dark dot on light paper reads darker than two columns on.
   int neg = 0, pos = 0;
   for (int i = 0; i < D.nl; i++) {
-    const uint32_t* w = D.lin[i];
-    for (int j = 0; j < D.nc; j++) {
-      if (w[j >> 5] & (0x80000000u >> (j & 31))) continue;
-      if (scan(i, j + 2) > scan(i, j))
+    const BYTE* g = scan.lin[i];
+    eachblack(D, i, [&](int j) {
+      if ((j + 2 < scan.nc ? g[j + 2] : scan(i, j + 2)) > g[j])
         neg++;
       else
         pos++;
-    }
+    });
   }
   printf("  #furos recuperados: neg (pt/br)=%d   pos (br/pt)=%d\n", neg, pos);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -193,6 +194,25 @@ TEST(Xcorrfft, ReusedSpectraKeepTheBits) {
     const float r = rc.buf[i].real(), q = ra.buf[i].real();
     ASSERT_EQ(memcmp(&r, &want.buf[i], sizeof r), 0) << i;
     ASSERT_EQ(memcmp(&q, &wanta.buf[i], sizeof q), 0) << i;
+  }
+}
+
+// The padding, the spectrum product and the extraction ride on the
+// transforms' passes: zero rows inside the image, a negative zero, an
+// infinity, and sizes whose padding leaves whole batches of columns out of
+// the result must give the bits of the plain steps.
+TEST(Xcorrfft, FusedPassesKeepTheBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct { int nl1, nc1, nl2, nc2; } tamanhos[] = {{33, 9, 17, 9}, {5, 70, 3, 3}, {64, 64, 64, 64}, {1, 1, 9, 40}};
+  unsigned seed = 20;
+  for (auto t : tamanhos) {
+    IMGFLT a = aleatoria(t.nl1, t.nc1, seed++), b = aleatoria(t.nl2, t.nc2, seed++);
+    for (int c = 0; c < a.nc && a.nl > 3; c++) a.lin[1][c] = a.lin[2][c] = 0.0f;
+    a.lin[0][0] = -0.0f;
+    EXPECT_TRUE(mesmosbits(xcorrfft(a, b), xcorrpassos(a, b))) << t.nl1 << "x" << t.nc1;
+    EXPECT_TRUE(mesmosbits(xcorrfft(a, a), xcorrpassos(a, a))) << t.nl1 << "x" << t.nc1;
+    b.lin[b.nl - 1][0] = inf;
+    EXPECT_TRUE(mesmosbits(xcorrfft(a, b), xcorrpassos(a, b))) << t.nl1 << "x" << t.nc1 << " inf";
   }
 }
 

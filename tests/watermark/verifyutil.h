@@ -220,10 +220,13 @@ inline void PrintTo(const E2ECASE& k, std::ostream* os) { *os << k.name; }
 inline std::string e2ename(const testing::TestParamInfo<E2ECASE>& i) { return i.param.name; }
 
 // Runs the case with program prog and simulator model; returns what verify
-// printed, and sets ok when it ended well with every bit back.
-inline RunResult e2erun(const std::string& prog, const std::string& model, const E2ECASE& k, bool& ok) {
+// printed, and sets ok when it ended well with every bit back. The run's
+// folder (scan, "out.vet") goes to *folder when given.
+inline RunResult e2erun(const std::string& prog, const std::string& model, const E2ECASE& k, bool& ok,
+                        std::string* folder = nullptr) {
   ok = false;
   const std::string dir = scratchdir();
+  if (folder) *folder = dir;
   const std::string page = k.preset == '4' ? "samples/page600.pbm.gz" : "samples/page300.pbm.gz";
   const std::string p(1, k.preset);
   EXPECT_EQ(runshell("zcat '" + srcpath(page) + "' > '" + dir + "/page.pbm'"), 0);

@@ -1,0 +1,183 @@
+#include "process/diffusion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "process/edges.h"
+#include "process/pixelwise.h"
+#include "tests/process/filtertest.h"
+
+using namespace filtertest;
+
+namespace {
+
+// Literal inside-neighbour step: N, S, E, W read one by one.
+double refdiffstep(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
+  if (fabs(K) < 1e-20) {
+    d = u;
+    return 0;
+  }
+  d.redim(u.nl, u.nc);
+  const int dl[4] = {-1, 1, 0, 0}, dc[4] = {0, 0, 1, -1};
+  double soma = 0;
+  for (int i = 0; i < u.nl; i++)
+    for (int j = 0; j < u.nc; j++) {
+      double s = 0;
+      int m = 0;
+      for (int k = 0; k < 4; k++) {
+        const int l = i + dl[k], c = j + dc[k];
+        if (l < 0 || l >= u.nl || c < 0 || c >= u.nc) continue;
+        const double df = u(l, c) - u(i, j);
+        s += df * g(df, K, modo);
+        m++;
+      }
+      const double delta = m ? (dt / m) * s : 0;
+      d(i, j) = u(i, j) + delta;
+      soma += fabs(delta);
+    }
+  return soma / (double(u.nl) * u.nc);
+}
+
+IMGDBL aleat(int nl, int nc) {
+  IMGDBL a(nl, nc);
+  for (int i = 0; i < a.n; i++) a.buf[i] = sorteia(0, 3) == 0 ? 0.0 : sorteiad(-2, 2);  // equal neighbours too
+  return a;
+}
+
+}  // namespace
+
+TEST(Diffusion, EdgeStoppingFunction) {
+  EXPECT_EQ(g(2, 2, '1'), 0.5);
+  for (char m : {'1', '2', 't', 'i', 'd', 'l', 'f'}) EXPECT_EQ(g(0, 1.5, m), 1) << m;
+  EXPECT_EQ(g(3, 1, 't'), 0);
+  EXPECT_EQ(g(1, 2, 'l'), 0.5);
+  EXPECT_EQ(g(2, 2, 'd'), 0);
+  EXPECT_DOUBLE_EQ(g(1, 1, '2'), exp(-0.5));
+  const double y = 0.5507604246 * 0.5507604246;
+  EXPECT_DOUBLE_EQ(g(1, 1, 'f'), 1 - 1.2 * y + 0.2 * y * y);
+  EXPECT_EQ(g(5, 1, 'f'), 0);
+  EXPECT_DEATH(g(1, 1, 'q'), "Erro g: modo inexistente");
+}
+
+TEST(Diffusion, StepsOnSmallImages) {
+  const IMGDBL a(1, 2, 1.0, 5.0);
+  IMGDBL d;
+  EXPECT_EQ(diffstepx(a, d, 1, 'i', 1), 1.0);
+  EXPECT_EQ(d(0, 0), 2.0);
+  EXPECT_EQ(d(0, 1), 4.0);
+  EXPECT_EQ(diffstep(a, d, 1, 'i', 1), 4.0);
+  EXPECT_EQ(d(0, 0), 5.0);
+  EXPECT_EQ(d(0, 1), 1.0);
+  // A constant image is unchanged and the step is 0.
+  const IMGDBL c(4, 5, 2.5);
+  for (char m : {'1', 't', 'f'}) {
+    EXPECT_EQ(diffstep(c, d, 0.7, m, 0.3), 0.0);
+    EXPECT_TRUE(iguais(d, IMGDBL(4, 5, 2.5)));
+    EXPECT_EQ(diffstepx(c, d, 0.7, m, 0.3), 0.0);
+    EXPECT_NEAR(diffstepreg(c, d, 0.7, m, 0.3, 1.0), 0.0, 1e-15);
+  }
+  // K = 0 copies whatever the letter.
+  IMGDBL e = aleat(3, 3);
+  e.fundo = 4;
+  EXPECT_EQ(diffstep(e, d, 0, 'q', 1), 0.0);
+  EXPECT_TRUE(iguais(d, e));
+  EXPECT_EQ(diffstepx(e, d, 1e-21, 'q', 1), 0.0);
+  EXPECT_EQ(diffstepreg(e, d, 0, 'q', 1, 1), 0.0);
+  EXPECT_TRUE(iguais(d, e));
+  // A 1 x 1 image has no neighbour: the pixel stays, the step is 0.
+  EXPECT_EQ(diffstep(IMGDBL(1, 1, 7.0), d, 1, '1', 1), 0.0);
+  EXPECT_EQ(d(0, 0), 7.0);
+  EXPECT_DEATH(diffstep(a, d, 1, 'z', 1), "Erro g: modo inexistente");
+}
+
+// The inside-neighbour step computes each edge's flux once; it must match
+// the literal step bit for bit.
+TEST(Diffusion, StepMatchesLiteral) {
+  const TAM tams[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {7, 9}, {31, 17}};
+  for (const TAM& t : tams)
+    for (char m : {'1', '2', 't', 'i', 'd', 'l', 'f'}) {
+      const IMGDBL u = aleat(t.nl, t.nc);
+      IMGDBL d, r;
+      const double s = diffstep(u, d, 0.8, m, 0.7), sr = refdiffstep(u, r, 0.8, m, 0.7);
+      EXPECT_TRUE(iguais(d, r)) << t.nl << "x" << t.nc << " " << m;
+      EXPECT_EQ(s, sr);
+    }
+  // Signed zeros and infinities keep the literal signs; NaN stays NaN (its
+  // sign and payload follow the compiler's operand order).
+  const IMGDBL z(3, 4, 0.0, -0.0, -0.0, 0.0, INFINITY, INFINITY, 1.0, NAN, 2.0, -INFINITY, 0.0, 0.0);
+  for (char m : {'1', 'd', 't'}) {
+    IMGDBL d, r;
+    diffstep(z, d, 1, m, 1);
+    refdiffstep(z, r, 1, m, 1);
+    ASSERT_EQ(d.n, r.n);
+    for (int i = 0; i < d.n; i++)
+      EXPECT_TRUE(std::isnan(d.buf[i]) ? std::isnan(r.buf[i]) : std::memcmp(d.buf + i, r.buf + i, sizeof(double)) == 0)
+          << m << " " << i;
+  }
+}
+
+TEST(Diffusion, RegularisedStep) {
+  const IMGDBL u = aleat(12, 10);
+  IMGDBL d;
+  const double s = diffstepreg(u, d, 1, 'i', 0.25, 1.0);
+  const IMGDBL delta = 0.25 * Divergente(grnormalxfilter(u, 1.0, 0), grnormalyfilter(u, 1.0, 0), 1.0);
+  EXPECT_TRUE(iguais(d, u + delta));
+  double m = 0;
+  for (int i = 0; i < delta.n; i++) m += fabs(delta.buf[i]);
+  EXPECT_EQ(s, m / delta.n);
+}
+
+TEST(Diffusion, Thresholds) {
+  const IMGDBL a(2, 2, 0.0, 1.0, 2.0, 3.0);
+  EXPECT_EQ(diffthresh(a, 50), 1.0);
+  EXPECT_EQ(diffthresh(a, 100), 2.0);
+  EXPECT_EQ(diffthresh(a, 0), 0.0);
+  EXPECT_EQ(diffthresh(a, 200), 1.0);
+  EXPECT_EQ(diffthresh(a, -1), 2.0);  // n less 1
+  EXPECT_EQ(diffthresh(a, NAN), 0.0);
+  // The clamped form adds the zero differences of the last row and column.
+  EXPECT_EQ(diffthreshx(a, 50), 0.0);
+  EXPECT_EQ(diffthreshx(a, 75), 1.0);
+  EXPECT_EQ(diffthresh(IMGDBL(), 50), 0.0);
+}
+
+TEST(Diffusion, Drivers) {
+  IMGDBL a = aleat(9, 8);
+  a.fundo = 3;
+  a.lc = 0;
+  for (int n : {0, -2}) {
+    EXPECT_TRUE(iguais(diffuse(a, n, 1, '1', 0.2), a));
+    EXPECT_TRUE(iguais(diffusex(a, n, 1, '1', 0.2), a));
+    EXPECT_TRUE(iguais(diffuseauto(a, n, 50, '1', 0.2), a));
+    EXPECT_TRUE(iguais(diffuseautox(a, n, 50, '1', 0.2), a));
+  }
+  IMGDBL u = a, d;
+  for (int k = 0; k < 3; k++) {
+    diffstep(u, d, 0.5, '2', 0.2);
+    u = d;
+  }
+  const IMGDBL r = diffuse(a, 3, 0.5, '2', 0.2);
+  for (int i = 0; i < a.n; i++) EXPECT_EQ(r.buf[i], u.buf[i]);
+  EXPECT_EQ(r.lc, 0);  // the image's own copy
+  EXPECT_EQ(r.fundo, 3);
+  u = a;
+  for (int k = 0; k < 3; k++) {
+    diffstepx(u, d, diffthreshx(u, 70), 't', 0.2);
+    u = d;
+  }
+  const IMGDBL rx = diffuseautox(a, 3, 70, 't', 0.2);
+  for (int i = 0; i < a.n; i++) EXPECT_EQ(rx.buf[i], u.buf[i]);
+  EXPECT_EQ(rx.fundo, 0.0);  // a new image
+  u = a;
+  for (int k = 0; k < 2; k++) {
+    diffstep(u, d, diffthresh(u, 40), 'l', 0.2);
+    u = d;
+  }
+  const IMGDBL ra = diffuseauto(a, 2, 40, 'l', 0.2);
+  for (int i = 0; i < a.n; i++) EXPECT_EQ(ra.buf[i], u.buf[i]);
+  const IMGDBL rdx = diffusex(a, 1, 0.5, '1', 0.2);
+  diffstepx(a, d, 0.5, '1', 0.2);
+  for (int i = 0; i < a.n; i++) EXPECT_EQ(rdx.buf[i], d.buf[i]);
+}
