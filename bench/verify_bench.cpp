@@ -13,31 +13,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/benchutil.h"
 #include "image/formats/formats.h"
 #include "watermark/isolpoints.h"
 #include "watermark/settings.h"
 #include "watermark/verify.h"
 
 namespace {
-
-// The source tree, from this file's path, and the build folder, from the
-// bench executable's path (<build>/bench/verify_bench).
-std::string fonte() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind("/bench/"));
-}
-std::string build() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string e(buf, n > 0 ? size_t(n) : 0);
-  e = e.substr(0, e.rfind('/'));
-  return e.substr(0, e.rfind('/'));
-}
-
-int roda(const std::string& cmd) {
-  const int st = system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 // The scan of the simulator's model, made on first use.
 std::string scan(const std::string& model) {

@@ -65,11 +65,14 @@ IMGBIN makeplan(const VETORBIT& bits, int semente) {
   return plan;
 }
 
-IMGFLT makesync(VETOR<PONTOI2>& perm, int semente) {
+IMGFLT makesync(VETOR<PONTOI2>& perm, int semente, VETORBIT* drawn) {
   makeperm(perm, semente);
   IMGFLT sync(tilesize, tilesize, FLT(0));
+  if (drawn) drawn->redim(nslots);
   for (int s = 0; s < nslots; s++) {
-    const FLT g = (ranint(gerador) & 1) ? FLT(1) : FLT(-1);
+    const bool v = (ranint(gerador) & 1) != 0;
+    if (drawn) (*drawn)(s) = v;
+    const FLT g = v ? FLT(1) : FLT(-1);
     for (int q = 0; q < 4; q++) {
       const PONTOI2& p = perm.v[4 * s + q];
       sync.lin[p.l][p.c] = (q & 1) ? -g : g;

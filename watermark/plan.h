@@ -21,5 +21,7 @@ void makeperm(VETOR<PONTOI2>& perm, int semente);
 IMGBIN makeplan(const VETORBIT& bits, int semente);
 
 // The tilesize x tilesize synchronisation pattern: +1/-1 on the positions of
-// the last nsync slots, 0 elsewhere. perm receives the positions.
-IMGFLT makesync(VETOR<PONTOI2>& perm, int semente);
+// the last nsync slots, 0 elsewhere. perm receives the positions; drawn, when
+// given, the value drawn for every slot (what makeplan leaves in the filler
+// and synchronisation slots).
+IMGFLT makesync(VETOR<PONTOI2>& perm, int semente, VETORBIT* drawn = nullptr);

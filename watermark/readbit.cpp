@@ -22,9 +22,10 @@ double localmean(const IMGFLT& img, int l, int c) {
   return s / (lado * lado);
 }
 
-bool readbit(IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3) {
-  const VETOR<double> t(16, 1.0, 1.0, 1.0, 1.0, -1.0, -1.0, -1.0, -1.0, 1.0, 1.0, 1.0, 1.0, -1.0, -1.0,
-                        -1.0, -1.0);
+namespace {
+
+// The sixteen samples of the slot (each position in the four tiles), centred.
+VETOR<double> samples(const IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3) {
   const int T = tilesize;
   const int pl[4] = {l0, l1, l2, l3};
   const int pc[4] = {c0, c1, c2, c3};
@@ -35,7 +36,21 @@ bool readbit(IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3
     s(4 * k + 2) = localmean(img, pl[k] + T, pc[k]);
     s(4 * k + 3) = localmean(img, pl[k] + T, pc[k] + T);
   }
-  s = centra(s);
+  return centra(s);
+}
+
+VETOR<double> slottemplate() {
+  return VETOR<double>(16, 1.0, 1.0, 1.0, 1.0, -1.0, -1.0, -1.0, -1.0, 1.0, 1.0, 1.0, 1.0, -1.0, -1.0, -1.0,
+                       -1.0);
+}
+
+inline bool bitof(double dot) { return dot > 0 || std::isnan(dot); }
+
+}  // namespace
+
+bool readbit(IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3) {
+  const VETOR<double> t = slottemplate();
+  const VETOR<double> s = samples(img, l0, c0, l1, c1, l2, c2, l3, c3);
   const double dot = s * t;
   const double tt = t * t;
   const double nt = norma(t, 2);
@@ -55,5 +70,11 @@ bool readbit(IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3
     sumtau += tau;
     ntau += 1;
   }
-  return dot > 0 || std::isnan(dot);
+  return bitof(dot);
+}
+
+int peekbit(const IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3) {
+  const VETOR<double> s = samples(img, l0, c0, l1, c1, l2, c2, l3, c3);
+  if (norma(s, 2) == 0) return -1;
+  return bitof(s * slottemplate()) ? 1 : 0;
 }

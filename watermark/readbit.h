@@ -21,3 +21,8 @@ double localmean(const IMGFLT& img, int l, int c);
 // brighter than positions 1 and 3. Updates the read statistics; a slot with
 // sixteen equal samples counts with coefficient and tau 0.
 bool readbit(IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3);
+
+// The bit that readbit would return (1 or 0), leaving the read statistics
+// alone, or -1 when the sixteen samples are equal (no dot near the slot):
+// for checking slots whose values are known.
+int peekbit(const IMGFLT& img, int l0, int c0, int l1, int c1, int l2, int c2, int l3, int c3);

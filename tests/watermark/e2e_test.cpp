@@ -12,6 +12,10 @@ class InkjetPage : public testing::TestWithParam<E2ECASE> {};
 
 TEST_P(InkjetPage, EveryBitBack) { expecte2e("VornJet", "inkjet", GetParam()); }
 
+TEST(InkjetTurns, EveryQuarterTurnOfOnePageWithTwoKeys) { expectturns("VornJet", "inkjet"); }
+
+TEST(InkjetHeader, FlippedHeaderHolesEndWithTheHeaderMessage) { expectflippedheader("VornJet", "inkjet"); }
+
 const E2ECASE casos[] = {
     {"Undistorted", '2', {}, false},
     {"RotatePlus0_5", '2', {"--rotate", "0.5"}, false},
@@ -28,20 +32,20 @@ const E2ECASE casos[] = {
     {"QuarterTurn3", '2', {"--quarter", "3"}, false},
     {"Rotate1_2Scale0_97Jpeg90", '2', {"--rotate", "1.2", "--scale", "0.97"}, true},
     {"RotateMinus3Scale1_03Quarter1", '2', {"--rotate", "-3", "--scale", "1.03", "--quarter", "1"}, false},
-    // The method's own limit: the 90 degree try passes the correlation gates
-    // (coefficients about 0.09, sides within the tolerance), so the page is
-    // read turned a quarter too far and its header reads 27579, which no
-    // page can carry.
-    {"Rotate0_5Scale1_03Quarter2Jpeg90WrongTurnPasses", '2', {"--rotate", "0.5", "--scale", "1.03", "--quarter", "2"},
-     true, "Erro: O numero de bits pode ter sido lido com erro. \n"},
+    // The 90 degree try passes the correlation gates here (coefficients
+    // about 0.09, sides within the tolerance); its synchronisation slots
+    // disagree with the key, so the 180 degree try is the one taken.
+    {"Rotate0_5Scale1_03Quarter2Jpeg90", '2', {"--rotate", "0.5", "--scale", "1.03", "--quarter", "2"}, true},
     {"RotateMinus1_2Scale0_97Quarter3Shift", '2',
      {"--rotate", "-1.2", "--scale", "0.97", "--quarter", "3", "--shift", "40", "-25"}, false},
     {"NoisyPaperSeed5", '2', {"--noise", "8", "--seed", "5"}, false},
     {"Key7", '2', {"--rotate", "-0.5"}, false, "", 7},
-    // The method's own limit: with some keys the synchronisation pattern
-    // does not stand out even on an undistorted page (key 33 with this page
-    // under preset "2"), and every quarter turn fails.
-    {"Key33SyncFails", '2', {}, false, "Erro: Sincronizacao de translacao \n", 33},
+    // Keys whose blurred synchronisation pattern has unequal extremes once
+    // failed to synchronise on every page and turn.
+    {"Key33", '2', {}, false, "", 33},
+    {"Key39Rotate0_5", '2', {"--rotate", "0.5", "--noise", "3"}, false, "", 39},
+    {"Key50Quarter3", '2', {"--quarter", "3"}, false, "", 50},
+    {"Page600Key23Rotate0_5", '4', {"--rotate", "0.5", "--noise", "3"}, false, "", 23},
     {"Page600Undistorted", '4', {}, false},
     {"Page600Rotate1_2Scale0_97Quarter2Jpeg90", '4', {"--rotate", "1.2", "--scale", "0.97", "--quarter", "2"}, true},
 };

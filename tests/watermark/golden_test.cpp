@@ -1,6 +1,6 @@
 // Verify's outputs pinned byte for byte: both programs on simulated scans
-// (300-dpi pages, two needing all four quarter-turn tries, one that fails to
-// synchronise, one 600-dpi page) compared with the standard output, the
+// (300-dpi pages, two needing all four quarter-turn tries, one with a key
+// whose synchronisation pattern is off-centre, one 600-dpi page) compared with the standard output, the
 // ".vet" file or the error kept in tests/watermark/golden, and one debug run per
 // program whose images are compared by their MD5 sums. Speed work on verify
 // must leave every one of them unchanged.
@@ -66,7 +66,8 @@ const GOLDCASE casos[] = {
     {"VornJet", "inkjet", {"Jet300Undistorted", '2', {}, false}},
     {"VornJet", "inkjet", {"Jet300Quarter1FourTries", '2', {"--rotate", "-0.5", "--quarter", "1"}, false}},
     {"VornJet", "inkjet", {"Jet300Rotate1_2Scale0_97Jpeg90", '2', {"--rotate", "1.2", "--scale", "0.97"}, true}},
-    {"VornJet", "inkjet", {"Jet300Key33SyncFails", '2', {}, false, "Erro: Sincronizacao de translacao \n", 33}},
+    // Key 33's blurred synchronisation pattern has unequal extremes.
+    {"VornJet", "inkjet", {"Jet300Key33", '2', {}, false, "", 33}},
     {"VornBeam", "laser", {"Beam300RotateMinus1_2", '2', {"--rotate", "-1.2"}, false}},
     {"VornBeam", "laser", {"Beam300Scale1_03Quarter1FourTries", '2', {"--scale", "1.03", "--quarter", "1"}, false}},
     {"VornJet", "inkjet", {"Jet600Rotate0_5", '4', {"--rotate", "0.5"}, false}},

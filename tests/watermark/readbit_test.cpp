@@ -126,4 +126,21 @@ TEST_F(ReadBit, FiguresOfARandomSlot) {
   EXPECT_EQ(ncoef, 20);
 }
 
+// peekbit reads the bit that readbit reads, leaves the statistics alone,
+// and tells a slot with sixteen equal samples (-1) from a 0.
+TEST_F(ReadBit, PeekLeavesTheStatistics) {
+  auto peek = [&] { return peekbit(img, L[0], C[0], L[1], C[1], L[2], C[2], L[3], C[3]); };
+  EXPECT_EQ(peek(), -1);
+  for (int q = 0; q < 4; q++) sample(1, q, 0), sample(3, q, 0.2f);
+  sample(0, 2, 0.5f);
+  EXPECT_EQ(peek(), 1);
+  img.preenche(1.0f);
+  for (int q = 0; q < 4; q++) sample(0, q, 0.1f), sample(2, q, 0);
+  EXPECT_EQ(peek(), 0);
+  EXPECT_EQ(ncoef, 0);
+  EXPECT_EQ(mincoef, infinito);
+  EXPECT_EQ(read(), false);
+  EXPECT_EQ(ncoef, 1);
+}
+
 }  // namespace

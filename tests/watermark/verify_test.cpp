@@ -2,8 +2,10 @@
 // debug images and the mended faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -12,10 +14,12 @@
 #include "image/formats/formats.h"
 #include "process/fftcorr.h"
 #include "process/flips.h"
+#include "process/pixelwise.h"
 #include "tests/testutil.h"
 #include "tests/watermark/verifyutil.h"
 #include "watermark/readbit.h"
 #include "watermark/verify.h"
+#include "watermark/verifysync.h"
 
 namespace {
 
@@ -47,6 +51,38 @@ TEST_F(Verify, QuarterTurnsOfARegisteredPage) {
   EXPECT_EQ(ncoef, 4 * (16 + 268));
 }
 
+// The blurred pattern of a balanced key (opposite extremes) is centred as
+// -0.5 + minmaxnorm, bit for bit; that of key 33 (a pattern cell on a tile
+// edge, counted twice by the blur) is scaled instead, so that the cells
+// without a synchronisation hole nearby stay 0 rather than shifting the
+// whole pattern off zero.
+TEST_F(Verify, SyncPatternCentredOnZero) {
+  for (int semente : {20241, 33}) {
+    VETOR<PONTOI2> perm;
+    const IMGFLT B = gaussblur(makesync(perm, semente), holespacing * 0.125, 'x');
+    FLT mn = 0, mx = 0;
+    for (int i = 0; i < B.n; i++) mn = std::min(mn, B.buf[i]), mx = std::max(mx, B.buf[i]);
+    const IMGFLT S = centredsync(B);
+    ASSERT_EQ(S.n, B.n);
+    if (semente == 20241) {
+      ASSERT_EQ(mx, -mn);
+      const IMGFLT want = -0.5 + minmaxnorm(B);
+      EXPECT_EQ(memcmp(S.buf, want.buf, sizeof(FLT) * S.n), 0);
+      continue;
+    }
+    ASSERT_NE(mx, -mn);
+    FLT smax = 0;
+    int zeros = 0;
+    for (int i = 0; i < S.n; i++) {
+      smax = std::max(smax, std::fabs(S.buf[i]));
+      EXPECT_GE(S.buf[i] * B.buf[i], 0.0f) << i;
+      zeros += B.buf[i] == 0 && S.buf[i] == 0;
+    }
+    EXPECT_EQ(smax, 0.5f);
+    EXPECT_GT(zeros, S.n / 2);
+  }
+}
+
 TEST_F(Verify, ReadsTheWholeHeaderRange) {
   // 0 gives an empty result; nfreebits (268) reads filler beyond the payload.
   IMGFLT G = planimage(withheader(0, VETORBIT(0)), 20241);
@@ -76,11 +112,38 @@ TEST_F(Verify, HeaderAboveTheFreeBitsIsFatal) {
 
 // A header slot with no dot near any of its sixteen sample places cannot be
 // read; it must fail the header check rather than read as a silent 0.
+// The filler slots after the payload hold the key's values: a few of them
+// off bring the warning, more than a quarter the header message.
+TEST_F(Verify, FillerSlotsCheckTheCount) {
+  const VETORBIT payload = randombits(40, 9);
+  VETOR<PONTOI2> perm;
+  VETORBIT drawn;
+  makesync(perm, 20241, &drawn);
+  for (int off : {3, 58}) {  // of 228 filler slots
+    VETORBIT bits(ndataslots);
+    const VETORBIT h = withheader(40, payload);
+    for (int s = 0; s < ndataslots; s++) bits(s) = s < h.n ? h(s) : drawn(s) != (s - h.n < off);
+    const IMGFLT G = planimage(bits, 20241);
+    if (off > 228 / 4) {
+      EXPECT_FATAL_WITH_STDOUT(verifybits(G, 20241), out,
+                               "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
+      EXPECT_NE(readfile(out).find("  Numero de bits escondidos=40\n"), std::string::npos);
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    const VETORBIT got = verifybits(G, 20241);
+    const std::string o = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(got == payload);
+    EXPECT_NE(o.find("  Numero de bits escondidos=40\nCuidado: Alguns bits podem estar errados\n"), std::string::npos)
+        << o;
+  }
+}
+
 TEST_F(Verify, UnreadableHeaderSlotFailsTheHeaderCheck) {
   VETOR<PONTOI2> perm;
   IMGFLT G;
   int semente, s;
-  sparsewithisolated(0, semente, perm, G, s);
+  quietwithisolated(0, semente, perm, G, s);
   ASSERT_GE(s, 0);
   for (int k = 0; k < 4; k++) setcopies(G, perm(4 * s + k), 1.0f);
   EXPECT_FATAL_WITH_STDOUT(verifybits(G, semente), out, "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
@@ -119,7 +182,7 @@ TEST_F(Verify, HeaderCoefficientAboveTheMinimumPasses) {
   VETOR<PONTOI2> perm;
   IMGFLT G;
   int semente, s;
-  sparsewithisolated(0, semente, perm, G, s);
+  quietwithisolated(0, semente, perm, G, s);
   ASSERT_GE(s, 0);
   slotwithcoef(G, perm, s, 0.075);
   testing::internal::CaptureStdout();
@@ -128,7 +191,7 @@ TEST_F(Verify, HeaderCoefficientAboveTheMinimumPasses) {
   EXPECT_NEAR(mincoef, 0.075, 1e-5);
   EXPECT_EQ(o.find("Coeficiente"), std::string::npos);
   // Just below the minimum: the header check fails.
-  G = sparseplan(0, semente, perm);
+  G = quietplan(0, semente, perm, s);
   slotwithcoef(G, perm, s, 0.0695);
   EXPECT_FATAL_WITH_STDOUT(verifybits(G, semente), out, "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
   EXPECT_NE(readfile(out).find("Coeficiente de correlacao minima=0.0695"), std::string::npos);

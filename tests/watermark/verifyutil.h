@@ -19,6 +19,7 @@
 #include "watermark/readbit.h"
 #include "watermark/profile.h"
 #include "watermark/settings.h"
+#include "watermark/sign.h"
 
 // The dot detector written the plain way: the whole ring counted with
 // ringcount, then the count and 3 x 3 mean tests of the linked build.
@@ -111,49 +112,57 @@ inline void setcopies(IMGFLT& G, PONTOI2 p, float v) {
   for (int q = 0; q < 4; q++) G.lin[p.l + m + (q & 2 ? T : 0)][p.c + m + (q & 1 ? T : 0)] = v;
 }
 
+// Calls f(l, c) for the sixteen sample places of slot s in planimage's layout.
+template <class F>
+void slotplaces(const VETOR<PONTOI2>& perm, int s, F f) {
+  const int m = canonsize / 32, T = tilesize;
+  for (int k = 0; k < 4; k++)
+    for (int q = 0; q < 4; q++) f(perm(4 * s + k).l + m + (q & 2 ? T : 0), perm(4 * s + k).c + m + (q & 1 ? T : 0));
+}
+
+// Whether no dot of G other than slot s's own lies within 6 cells of its
+// sample places: after the blur its samples then depend only on what is put
+// at its own places.
+inline bool isolatedslot(const IMGFLT& G, const VETOR<PONTOI2>& perm, int s) {
+  bool livre = true;
+  slotplaces(perm, s, [&](int l0, int c0) {
+    for (int l = l0 - 6; l <= l0 + 6; l++)
+      for (int c = c0 - 6; c <= c0 + 6; c++) {
+        bool propria = false;
+        slotplaces(perm, s, [&](int l1, int c1) { propria |= l == l1 && c == c1; });
+        if (!propria && G(l, c) < 1.0f) livre = false;
+      }
+  });
+  return livre;
+}
+
 // The registered image of a page whose header holds count and whose other
-// data slots hold no dot: only the header and synchronisation holes.
-inline IMGFLT sparseplan(int count, int semente, VETOR<PONTOI2>& perm) {
+// data slots hold the key's filler, except that the filler holes within 6
+// cells of header slot s's sample places are left out.
+inline IMGFLT quietplan(int count, int semente, VETOR<PONTOI2>& perm, int s) {
   IMGFLT G = planimage(withheader(count, VETORBIT(0)), semente);
   makeperm(perm, semente);
-  for (int i = 4 * 16; i < 4 * ndataslots; i++) setcopies(G, perm(i), 1.0f);
+  const int m = canonsize / 32, T = tilesize;
+  for (int i = 4 * 16; i < 4 * ndataslots; i++)
+    for (int q = 0; q < 4; q++) {
+      const int l = perm(i).l + m + (q & 2 ? T : 0), c = perm(i).c + m + (q & 1 ? T : 0);
+      bool perto = false;
+      slotplaces(perm, s, [&](int l0, int c0) { perto |= std::abs(l - l0) <= 6 && std::abs(c - c0) <= 6; });
+      if (perto) G.lin[l][c] = 1.0f;
+    }
   return G;
 }
 
-// A header slot whose bit in count is 0 and whose sample places see no
-// other dot of G after the blur (none within 6 cells): the samples then
-// depend only on what is put at its own places. -1 when there is none.
-inline int isolatedheaderslot(const IMGFLT& G, const VETOR<PONTOI2>& perm, int count) {
-  const int m = canonsize / 32, T = tilesize;
-  for (int s = 0; s < 16; s++) {
-    if ((count >> s) & 1) continue;
-    bool livre = true;
-    for (int k = 0; k < 4 && livre; k++)
-      for (int q = 0; q < 4 && livre; q++) {
-        const int l0 = perm(4 * s + k).l + m + (q & 2 ? T : 0), c0 = perm(4 * s + k).c + m + (q & 1 ? T : 0);
-        for (int l = l0 - 6; l <= l0 + 6 && livre; l++)
-          for (int c = c0 - 6; c <= c0 + 6 && livre; c++) {
-            bool propria = false;  // the slot's own places
-            for (int kk = 0; kk < 4; kk++)
-              for (int qq = 0; qq < 4; qq++)
-                propria |= l == perm(4 * s + kk).l + m + (qq & 2 ? T : 0) &&
-                           c == perm(4 * s + kk).c + m + (qq & 1 ? T : 0);
-            if (!propria && G(l, c) < 1.0f) livre = false;
-          }
-      }
-    if (livre) return s;
-  }
-  return -1;
-}
-
-// The first key from 1 up whose sparse plan (header count) has an isolated
-// header slot: sets semente, perm, G and the slot s.
-inline void sparsewithisolated(int count, int& semente, VETOR<PONTOI2>& perm, IMGFLT& G, int& s) {
-  for (semente = 1; semente < 100; semente++) {
-    G = sparseplan(count, semente, perm);
-    s = isolatedheaderslot(G, perm, count);
-    if (s >= 0) return;
-  }
+// The first key from 1 up with a header slot s whose bit in count is 0 and
+// which is isolated in its quiet plan: sets semente, perm, G and s.
+inline void quietwithisolated(int count, int& semente, VETOR<PONTOI2>& perm, IMGFLT& G, int& s) {
+  for (semente = 1; semente < 100; semente++)
+    for (s = 0; s < 16; s++) {
+      if ((count >> s) & 1) continue;
+      G = quietplan(count, semente, perm, s);
+      if (isolatedslot(G, perm, s)) return;
+    }
+  s = -1;
 }
 
 // Puts at the sixteen places of header slot s (bit 0) dots whose depths
@@ -282,4 +291,80 @@ inline std::string debugverify(const std::string& prog, RunResult& r) {
                         "_v12.tga", "_v12b.tga", "_v13.tga", "_v14.tga", "_v15.tga", "_v16.tga"})
     EXPECT_EQ(runshell("test -s '" + dir + "/" + f + "'"), 0) << f;
   return dir;
+}
+
+// Signs the 300-dpi sample page under preset "2" in process, with the header
+// count `count` in front of the sample payload (a count other than its
+// length stands for a header read wrong), prints and scans it with the
+// simulator's model and flags, and returns the scan.
+inline IMGGRY markedscan(int count, int semente, const std::string& model, const std::string& flags) {
+  const std::string dir = scratchdir();
+  setpreset('2');
+  EXPECT_EQ(runshell("zcat '" + srcpath("samples/page300.pbm.gz") + "' > '" + dir + "/page.pbm'"), 0);
+  IMGBIN page;
+  LeArq(page, dir + "/page.pbm");
+  VETORBIT payload;
+  le(payload, srcpath("samples/payload.vet"));
+  testing::internal::CaptureStdout();
+  ImpArq(sign(page, withheader(count, payload), 9, 12, 3, 2, semente), dir + "/m.pbm");
+  testing::internal::GetCapturedStdout();
+  const std::string cmd = "/usr/bin/python3 '" + srcpath("tests/tools/printscan.py") + "' '" + dir + "/m.pbm' '" +
+                          dir + "/scan.pgm' --model " + model + " " + flags;
+  EXPECT_EQ(runshell(cmd), 0) << cmd;
+  IMGGRY g;
+  LeArq(g, dir + "/scan.pgm");
+  return g;
+}
+
+// Verifies the scan with prog, preset "2" and the key, through the
+// library's JPEG writer when jpeg is set; sets got to the bits read.
+inline RunResult verifyscan(const std::string& prog, const IMGGRY& scan, int semente, bool jpeg, VETORBIT& got) {
+  const std::string dir = scratchdir(), name = jpeg ? "scan.jpg" : "scan.pgm";
+  ImpArq(scan, dir + "/" + name);
+  const RunResult r = runprog(prog, {"v2s", name, "out.vet", std::to_string(semente)}, dir);
+  got = VETORBIT(0);
+  if (r.status == 0) le(got, dir + "/out.vet");
+  return r;
+}
+
+// Every quarter turn of one scan, for two keys (the default and 33, whose
+// synchronisation pattern is off-centre): each turn is found in its own try
+// (rot90 turned q times is upright after 4 - q more) and every bit comes
+// back. The distortion once let a wrong quarter turn through.
+inline void expectturns(const std::string& prog, const std::string& model) {
+  VETORBIT want;
+  le(want, srcpath("samples/payload.vet"));
+  for (int semente : {sementedefault, 33}) {
+    IMGGRY g = markedscan(want.n, semente, model, "--rotate 0.5 --scale 1.03");
+    for (int q = 0; q < 4; q++, g = rot90(g)) {
+      VETORBIT got;
+      const RunResult r = verifyscan(prog, g, semente, true, got);
+      EXPECT_EQ(r.status, 0) << semente << " " << q << " " << r.err;
+      EXPECT_TRUE(got == want) << semente << " " << q;
+      EXPECT_EQ(r.out.find("Cuidado"), std::string::npos) << r.out;
+      const char* graus[4] = {"  0", " 90", "180", "270"};
+      const size_t t = r.out.find(std::string("  Testando rotacao ") + graus[(4 - q) % 4]);
+      ASSERT_NE(t, std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Testando", t + 3), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("Sincronizei", t), std::string::npos) << r.out;
+    }
+  }
+}
+
+// A page whose header holes are flipped: with bit 8 of the length flipped
+// the count reads 8, and the slots taken for filler hold payload bits; with
+// all of them flipped it reads 65271, more than any page carries, in the
+// one try that synchronises. Both end with the header message.
+inline void expectflippedheader(const std::string& prog, const std::string& model) {
+  VETORBIT want;
+  le(want, srcpath("samples/payload.vet"));
+  for (int count : {want.n ^ 0x100, want.n ^ 0xFFFF}) {
+    VETORBIT got;
+    const RunResult r = verifyscan(prog, markedscan(count, sementedefault, model, "--rotate 0.5"), sementedefault,
+                                   false, got);
+    EXPECT_EQ(r.status, 1) << count << r.out;
+    EXPECT_EQ(r.err, "Erro: O numero de bits pode ter sido lido com erro. \n") << count;
+    EXPECT_NE(r.out.find("  Numero de bits escondidos=" + std::to_string(count) + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Coeficiente"), std::string::npos) << r.out;
+  }
 }

@@ -10,6 +10,10 @@ class LaserPage : public testing::TestWithParam<E2ECASE> {};
 
 TEST_P(LaserPage, EveryBitBack) { expecte2e("VornBeam", "laser", GetParam()); }
 
+TEST(LaserTurns, EveryQuarterTurnOfOnePageWithTwoKeys) { expectturns("VornBeam", "laser"); }
+
+TEST(LaserHeader, FlippedHeaderHolesEndWithTheHeaderMessage) { expectflippedheader("VornBeam", "laser"); }
+
 const E2ECASE casos[] = {
     {"Undistorted", '2', {}, false},
     {"Jpeg90", '2', {}, true},
@@ -21,6 +25,9 @@ const E2ECASE casos[] = {
     {"Rotate0_5Scale0_97Quarter1Jpeg90", '2', {"--rotate", "0.5", "--scale", "0.97", "--quarter", "1"}, true},
     {"Page600Undistorted", '4', {}, false},
     {"Page600Jpeg90", '4', {}, true},
+    // Keys whose synchronisation pattern once failed to synchronise.
+    {"Key50Rotate0_5", '2', {"--rotate", "0.5", "--noise", "3"}, false, "", 50},
+    {"Page600Key36Rotate0_5", '4', {"--rotate", "0.5", "--noise", "3"}, false, "", 36},
 };
 
 INSTANTIATE_TEST_SUITE_P(Conditions, LaserPage, testing::ValuesIn(casos), e2ename);

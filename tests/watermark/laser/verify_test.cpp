@@ -39,12 +39,12 @@ TEST_F(LaserVerify, HeaderCoefficientMinimumIs0_08) {
   VETOR<PONTOI2> perm;
   IMGFLT G;
   int semente, s;
-  sparsewithisolated(0, semente, perm, G, s);
+  quietwithisolated(0, semente, perm, G, s);
   ASSERT_GE(s, 0);
   slotwithcoef(G, perm, s, 0.075);
   EXPECT_FATAL_WITH_STDOUT(verifybits(G, semente), out, "^Erro: O numero de bits pode ter sido lido com erro\\. \n$");
   EXPECT_NE(readfile(out).find("Coeficiente de correlacao minima=0.0750"), std::string::npos) << readfile(out);
-  G = sparseplan(0, semente, perm);
+  G = quietplan(0, semente, perm, s);
   slotwithcoef(G, perm, s, 0.085);
   testing::internal::CaptureStdout();
   EXPECT_EQ(verifybits(G, semente).n, 0);
