@@ -162,6 +162,19 @@ const Escrita<IMGCPX> impcpx[] = {
     {CODTXT, com<IMGCPX, ImpTxt>},    {CODIMG, com<IMGCPX, ImpImg>},
 };
 
+const Leitura<I3DGRY> le3gry[] = {{CODAVI8, por<I3DGRY, LeAvi>}};
+const Leitura<I3DCOR> le3cor[] = {{CODAVI24, por<I3DCOR, LeAvi>}};
+const Leitura<I3DFLT> le3flt[] = {{CODI3DFLT, por<I3DFLT, LeImg>}, {CODAVI8, por<I3DFLT, LeAvi>}};
+const Leitura<I3DSHT> le3sht[] = {{CODI3DSHT, por<I3DSHT, LeImg>}};
+const Leitura<I3DCPX> le3cpx[] = {{CODI3DCPX, por<I3DCPX, LeImg>}};
+
+const Escrita<I3DGRY> imp3gry[] = {{CODSEMEXT, com<I3DGRY, ImpSeqTga>}, {CODAVI8, com<I3DGRY, ImpAvi>}};
+const Escrita<I3DCOR> imp3cor[] = {{CODSEMEXT, com<I3DCOR, ImpSeqTga>}, {CODAVI8, com<I3DCOR, ImpAvi>}};
+const Escrita<I3DFLT> imp3flt[] = {
+    {CODIMG, com<I3DFLT, ImpImg>}, {CODSEMEXT, com<I3DFLT, ImpSeqTga>}, {CODAVI8, com<I3DFLT, ImpAvi>}};
+const Escrita<I3DSHT> imp3sht[] = {{CODIMG, com<I3DSHT, ImpImg>}, {CODSEMEXT, com<I3DSHT, ImpSeqTga>}};
+const Escrita<I3DCPX> imp3cpx[] = {{CODIMG, com<I3DCPX, ImpImg>}};
+
 }  // namespace
 
 void LeArq(IMGBIN& img, std::string nome) { learq(img, nome, lebin); }
@@ -192,4 +205,26 @@ void ImpArq(const IMGDBL& img, std::string nome) {
 }
 void ImpArq(const IMGCPX& img, std::string nome) {
   imparq(img, nome, impcpx, " Erro: IMGCPX deve ser impresso como TXT (MAT), ou IMG");
+}
+
+void LeArq(I3DGRY& s, std::string nome) { learq(s, nome, le3gry); }
+void LeArq(I3DCOR& s, std::string nome) { learq(s, nome, le3cor); }
+void LeArq(I3DFLT& s, std::string nome) { learq(s, nome, le3flt); }
+void LeArq(I3DSHT& s, std::string nome) { learq(s, nome, le3sht); }
+void LeArq(I3DCPX& s, std::string nome) { learq(s, nome, le3cpx); }
+
+void ImpArq(const I3DGRY& s, std::string nome) {
+  imparq(s, nome, imp3gry, " Erro: deve imprimir I3DGRY como seq de TGA (nome sem extensao) ou AVI");
+}
+void ImpArq(const I3DCOR& s, std::string nome) {
+  imparq(s, nome, imp3cor, " Erro: deve imprimir I3DCOR como seq de TGA (nome sem extensao) ou AVI");
+}
+void ImpArq(const I3DFLT& s, std::string nome) {
+  imparq(s, nome, imp3flt, " Erro: deve imprimir I3DFLT como IMG ou seq de TGA (nome sem extensao)");
+}
+void ImpArq(const I3DSHT& s, std::string nome) {
+  imparq(s, nome, imp3sht, " Erro: deve imprimir I3DSHT como IMG ou seq de TGA (nome sem extensao)");
+}
+void ImpArq(const I3DCPX& s, std::string nome) {
+  imparq(s, nome, imp3cpx, " Erro: deve imprimir I3DCPX como IMG");
 }
