@@ -12,7 +12,18 @@
 
 bool debugflag = true;
 
+namespace {
+FatalHook fatalhook = nullptr;
+}
+
+FatalHook setFatalHook(FatalHook hook) {
+  FatalHook antes = fatalhook;
+  fatalhook = hook;
+  return antes;
+}
+
 void fatalError(const std::string& message, const std::string& detail) {
+  if (fatalhook) fatalhook(message, detail);
   fprintf(stderr, "%s %s\n", message.c_str(), detail.c_str());
   exit(1);
 }

@@ -16,7 +16,14 @@ constexpr int tambuf = 65536;
 extern bool debugflag;
 
 // Writes "message detail\n" to standard error and exits with status 1.
+// When a test has set a hook, the hook is called first; a hook that throws
+// takes the place of the exit (the fuzz targets regain control that way).
 [[noreturn]] void fatalError(const std::string& message, const std::string& detail);
+
+// Test code only: the hook that fatalError calls before it prints and exits,
+// or nullptr (the start value) for none. Returns the previous hook.
+typedef void (*FatalHook)(const std::string& message, const std::string& detail);
+FatalHook setFatalHook(FatalHook hook);
 
 void debug(int i);
 void debug(const std::string& a, const std::string& b);

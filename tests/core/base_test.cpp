@@ -10,6 +10,25 @@ TEST(Base, FatalErrorWritesMessageBlankDetailAndExits1) {
               "^Erro le - Abertura de  x.vet\n$");
 }
 
+struct Caught {
+  std::string message, detail;
+};
+static void lanca(const std::string& m, const std::string& d) { throw Caught{m, d}; }
+
+TEST(Base, FatalHookThatThrowsTakesThePlaceOfTheExit) {
+  FatalHook antes = setFatalHook(lanca);
+  EXPECT_EQ(antes, nullptr);
+  try {
+    fatalError("Erro: algo", "det");
+    ADD_FAILURE() << "fatalError returned";
+  } catch (const Caught& c) {
+    EXPECT_EQ(c.message, "Erro: algo");
+    EXPECT_EQ(c.detail, "det");
+  }
+  EXPECT_EQ(setFatalHook(nullptr), lanca);
+  EXPECT_EXIT(fatalError("Erro: algo", ""), testing::ExitedWithCode(1), "^Erro: algo \n$");
+}
+
 TEST(Base, SatintTruncatesAndSaturates) {
   struct { double x; int want; } cases[] = {
       {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {-2.7, -2}, {2.9, 2},
