@@ -34,6 +34,9 @@ struct Arquivo {
     resta = arq::resta(f);
     if (resta < 0) resta = INT64_MAX;
   }
+  ~Arquivo() { fclose(f); }  // on the way out of a failure that a test hook turned into an exception
+  Arquivo(const Arquivo&) = delete;
+  Arquivo& operator=(const Arquivo&) = delete;
   void le(void* p, int64_t k) {
     if (k > resta || !arq::le(f, p, size_t(k))) fatalError(msgfim, "");
     resta -= k;
@@ -291,7 +294,6 @@ void LeAvi(I3DCOR& s, std::string nome) {
   if (!eid(chunk, "RIFF")) fatalError("Erro: Nao-RIFF", "");
   if (tamchunk() > a.resta) fatalError(msgfim, "");
   anariff(s, tamchunk());
-  fclose(a.f);
   avi = nullptr;
 }
 
@@ -353,7 +355,6 @@ void LeAvi(I3DGRY& s, std::string nome) {
       }
     }
   }
-  fclose(R.a.f);
 }
 
 void LeAvi(I3DFLT& s, std::string nome) {

@@ -61,6 +61,12 @@ void impimg(const S& s, const std::string& nome) {
 
 // Every field is checked before it is used, and the file must hold the n
 // records that its first record announces before anything is allocated.
+// Closes the file however the reader ends.
+struct Fecha {
+  FILE* f;
+  ~Fecha() { fclose(f); }
+};
+
 template <class S>
 void leimg(S& s, const std::string& nome) {
   typedef typename S::PIXEL T;
@@ -69,15 +75,13 @@ void leimg(S& s, const std::string& nome) {
   const std::string fim = msg<S>("LeImg", "Fim inesperado 3");
   FILE* f = arq::abre(nome, "rb", msg<S>("LeImg", "Abertura de ").c_str(),
                       msg<S>("LeImg", "Faltou memoria setvbuf").c_str());
+  Fecha fecha{f};
   unsigned char h[28];
   size_t lidos = fread(h, 1, 12, f);
   if (lidos < 7 || memcmp(h, Tags<S>::seq, 7) != 0) fatalError(fmt1, "");
   if (lidos < 12) fatalError(fim, "");
   const int n = int32_t(arq::u32(h + 8));
-  if (n < 1) {
-    fclose(f);
-    return;
-  }
+  if (n < 1) return;
   int nl = 0, nc = 0;
   for (int i = 0; i < n; i++) {
     lidos = fread(h, 1, sizeof h, f);
@@ -106,7 +110,6 @@ void leimg(S& s, const std::string& nome) {
     q.cc = int32_t(arq::u32(h + 24));
     if (!arq::le(f, q.buf, size_t(q.n) * sizeof(T))) fatalError(fim, "");
   }
-  fclose(f);
 }
 
 // "%s%03d.tga" of the base name and frame i; a name longer than 255
