@@ -155,6 +155,17 @@ struct Lista {
   void fim() {
     if (resto != 0) fatalError(msg, "");
   }
+  // The list's type, which must be `t`.
+  void tipo(const char* t, const char* msgtipo) {
+    resto -= lechunk(tipoavi, 4);
+    if (!eid(tipoavi, t)) fatalError(msgtipo, "");
+  }
+  // Reads the next header, JUNK skipped; tells whether it is `id`.
+  bool proximo(const char* id) {
+    cabec();
+    pulajunk();
+    return eid(chunk, id);
+  }
 };
 
 int64_t anastrl(I3DCOR& s, int64_t tam) {
@@ -196,20 +207,14 @@ int64_t anastrl(I3DCOR& s, int64_t tam) {
 
 int64_t anaavih(I3DCOR& s, int64_t tam) {
   Lista L{tam, "Erro anaavih: s!=0"};
-  L.resto -= lechunk(tipoavi, 4);
-  if (!eid(tipoavi, "hdrl")) fatalError("Erro: Nao-hdrl", "");
-  L.cabec();
-  L.pulajunk();
-  if (!eid(chunk, "avih")) fatalError("Erro: Nao-avih", "");
-  if (L.dado() < 40) fatalError("Erro: Nao-avih", "");
+  L.tipo("hdrl", "Erro: Nao-hdrl");
+  if (!L.proximo("avih") || L.dado() < 40) fatalError("Erro: Nao-avih", "");
   L.le();
   const BYTE* b = avibuf.v;
   tamanhos(s, arq::u32(b + 16), arq::u32(b + 36), arq::u32(b + 32), 3, avi->resta);
   s.fd = int32_t(arq::u32(b));  // after the allocation, which sets 250000
   while (L.resto > 0) {
-    L.cabec();
-    L.pulajunk();
-    if (!eid(chunk, "LIST")) fatalError("Erro: Nao-LIST 1", "");
+    if (!L.proximo("LIST")) fatalError("Erro: Nao-LIST 1", "");
     L.resto -= anastrl(s, L.sublista());
   }
   L.fim();
@@ -218,8 +223,7 @@ int64_t anaavih(I3DCOR& s, int64_t tam) {
 
 int64_t anamovi(I3DCOR& s, int64_t tam) {
   Lista L{tam, "Erro anamovi: s!=0"};
-  L.resto -= lechunk(tipoavi, 4);
-  if (!eid(tipoavi, "movi")) fatalError("Erro: Nao-movi", "");
+  L.tipo("movi", "Erro: Nao-movi");
   if (!vidsdib) fatalError("Erro: Nao-vids", "");
   const int nl = s.nl, nc = s.nc;
   const int64_t r = mult4(3 * int64_t(nc)), c = r * nl;  // at most the file's bytes (tamanhos)
@@ -258,15 +262,10 @@ int64_t anamovi(I3DCOR& s, int64_t tam) {
 
 int64_t anariff(I3DCOR& s, int64_t tam) {
   Lista L{tam, "Erro anariff: s!=0"};
-  L.resto -= lechunk(tipoavi, 4);
-  if (!eid(tipoavi, "AVI ")) fatalError("Erro: Nao-AVI_", "");
-  L.cabec();
-  L.pulajunk();
-  if (!eid(chunk, "LIST")) fatalError("Erro: Nao-LIST 2", "");
+  L.tipo("AVI ", "Erro: Nao-AVI_");
+  if (!L.proximo("LIST")) fatalError("Erro: Nao-LIST 2", "");
   L.resto -= anaavih(s, L.sublista());
-  L.cabec();
-  L.pulajunk();
-  if (!eid(chunk, "LIST")) {
+  if (!L.proximo("LIST")) {
     printf("%c%c%c%c", chunk[0], chunk[1], chunk[2], chunk[3]);
     fatalError("Erro: Nao-LIST 3", "");
   }

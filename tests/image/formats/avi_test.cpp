@@ -111,6 +111,12 @@ TEST(Avi, WritersLayOutTheTables) {
   EXPECT_EQ(c.substr(266, 2), std::string(2, '\0'));
   EXPECT_EQ(c.substr(276), "idx1" + u32(16) + "00db" + u32(0x10) + u32(4) + u32(16));
 
+  // Bytes per second saturate at 2^32 - 1 instead of wrapping.
+  ImpAvi(seqcor(1, 40, 40, 1), d + "/sat.avi");
+  const std::string sat = readfile(d + "/sat.avi");
+  EXPECT_EQ(le32(sat, 36), 0xFFFFFFFFu);
+  EXPECT_EQ(le32(sat, 132), 1000000000u);
+
   EXPECT_EQ(::mult4(0), 0);
   EXPECT_EQ(::mult4(3), 4);
   EXPECT_EQ(::mult4(4), 4);
