@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include "image/image.h"
+#include "image/seq.h"
 
 typedef int CodFormato;
 enum : CodFormato {
@@ -54,3 +55,17 @@ void ImpArq(const IMGSHT& img, std::string nome);
 void ImpArq(const IMGFLT& img, std::string nome);
 void ImpArq(const IMGDBL& img, std::string nome);
 void ImpArq(const IMGCPX& img, std::string nome);
+
+// Frame sequences: no conversion between classes on reading; on writing a
+// name without a dot is the base name of a numbered TGA sequence.
+void LeArq(I3DGRY& s, std::string nome);
+void LeArq(I3DCOR& s, std::string nome);
+void LeArq(I3DFLT& s, std::string nome);
+void LeArq(I3DSHT& s, std::string nome);
+void LeArq(I3DCPX& s, std::string nome);
+
+void ImpArq(const I3DGRY& s, std::string nome);
+void ImpArq(const I3DCOR& s, std::string nome);
+void ImpArq(const I3DFLT& s, std::string nome);
+void ImpArq(const I3DSHT& s, std::string nome);
+void ImpArq(const I3DCPX& s, std::string nome);
