@@ -25,18 +25,18 @@ bool eid(const unsigned char* p, const char* s) { return memcmp(p, s, 4) == 0; }
 
 // The bytes left in a file opened for reading: its size is taken once and
 // the position followed on every read and skip.
-struct Arquivo {
+struct ArqAvi {
   FILE* f;
   int64_t resta;  // INT64_MAX when the file's size is unknown (not a regular file)
 
-  Arquivo(const std::string& nome, const char* msgabre, const char* msgbuf) {
+  ArqAvi(const std::string& nome, const char* msgabre, const char* msgbuf) {
     f = arq::abre(nome, "rb", msgabre, msgbuf);
     resta = arq::resta(f);
     if (resta < 0) resta = INT64_MAX;
   }
-  ~Arquivo() { fclose(f); }  // on the way out of a failure that a test hook turned into an exception
-  Arquivo(const Arquivo&) = delete;
-  Arquivo& operator=(const Arquivo&) = delete;
+  ~ArqAvi() { fclose(f); }  // on the way out of a failure that a test hook turned into an exception
+  ArqAvi(const ArqAvi&) = delete;
+  ArqAvi& operator=(const ArqAvi&) = delete;
   void le(void* p, int64_t k) {
     if (k > resta || !arq::le(f, p, size_t(k))) fatalError(msgfim, "");
     resta -= k;
@@ -65,7 +65,7 @@ int64_t tamanhos(S& s, uint32_t n, uint32_t nl, uint32_t nc, int bpp, int64_t re
 // --- The rigid reader of 8-bit files ---
 
 struct Rigido {
-  Arquivo a;
+  ArqAvi a;
   unsigned char h[8];
   unsigned char buf[4096];
 
@@ -99,7 +99,7 @@ struct Rigido {
 
 // --- The chunk parser of 24-bit files: file-scope state ---
 
-Arquivo* avi;              // the open file
+ArqAvi* avi;              // the open file
 unsigned char chunk[8];    // the current chunk header
 unsigned char tipoavi[4];  // form type and list types
 bool vidsdib;              // a video stream header and its 24-bit format were seen
@@ -286,7 +286,7 @@ void LeAvi(I3DCOR& s, std::string nome) {
     avibuf.redim(65536);
   }
   memset(avibuf.v, 0, size_t(avibuf.n()));  // no bytes of an earlier file
-  Arquivo a(nome, "Erro: Abertura de ", "Erro: Falta memoria setvbuf");
+  ArqAvi a(nome, "Erro: Abertura de ", "Erro: Falta memoria setvbuf");
   avi = &a;
   vidsdib = false;
   lechunk(chunk, 8);
