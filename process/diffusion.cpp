@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -13,6 +14,27 @@
 #include "process/pixelwise.h"
 
 namespace {
+
+// Letter '1' fluxes x / (1 + x x / K2) of x = nb[j] - c[j], four at a time
+// with the same operations in each lane; compiled twice (AVX2 and the
+// default), the copy chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void fluxos1(const double* c, const double* nb, int n, double K2,
+                                                                double* f) {
+  typedef double V4 __attribute__((vector_size(32)));
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    V4 a, b;
+    memcpy(&a, nb + j, sizeof a);
+    memcpy(&b, c + j, sizeof b);
+    const V4 x = a - b;
+    const V4 r = x * (1.0 / (1.0 + (x * x) / K2));
+    memcpy(f + j, &r, sizeof r);
+  }
+  for (; j < n; j++) {
+    const double x = nb[j] - c[j];
+    f[j] = x * (1 / (1 + (x * x) / K2));
+  }
+}
 
 // Edge-stopping function of one letter, checked once per step.
 class FUNCAOG {
@@ -54,18 +76,8 @@ class FUNCAOG {
   // f[j] = fluxo(nb[j] - c[j]) for j < n; letter '1' two at a time, with the
   // same operations in each lane.
   void fluxos(const double* c, const double* nb, int n, double* f) const {
-    int j = 0;
-#ifdef __SSE2__
-    if (modo_ == '1') {
-      const __m128d um = _mm_set1_pd(1.0), k2 = _mm_set1_pd(K2_);
-      for (; j + 2 <= n; j += 2) {
-        const __m128d x = _mm_sub_pd(_mm_loadu_pd(nb + j), _mm_loadu_pd(c + j));
-        const __m128d gx = _mm_div_pd(um, _mm_add_pd(um, _mm_div_pd(_mm_mul_pd(x, x), k2)));
-        _mm_storeu_pd(f + j, _mm_mul_pd(x, gx));
-      }
-    }
-#endif
-    for (; j < n; j++) f[j] = fluxo(nb[j] - c[j]);
+    if (modo_ == '1') return fluxos1(c, nb, n, K2_, f);
+    for (int j = 0; j < n; j++) f[j] = fluxo(nb[j] - c[j]);
   }
 
  private:
