@@ -78,7 +78,7 @@ void impavi(const S& s, const std::string& nome, const char* classe, int bpp, P 
   const int64_t c = r * s.nl;
   const int n = s.n;
 
-  FILE* f = arq::abre(nome, "wb", (pre + "abertura de ").c_str(), (pre + "Faltou memoria setvbuf").c_str());
+  Arquivo f(arq::abre(nome, "wb", (pre + "abertura de ").c_str(), (pre + "Faltou memoria setvbuf").c_str()));
   unsigned char h[cabcinza];
   molde(h, cinza);
   arq::p32(h + 4, uint32_t(cab + n * (c + 8) + 16 * int64_t(n)));

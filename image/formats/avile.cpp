@@ -26,17 +26,13 @@ bool eid(const unsigned char* p, const char* s) { return memcmp(p, s, 4) == 0; }
 // The bytes left in a file opened for reading: its size is taken once and
 // the position followed on every read and skip.
 struct ArqAvi {
-  FILE* f;
+  Arquivo f;
   int64_t resta;  // INT64_MAX when the file's size is unknown (not a regular file)
 
-  ArqAvi(const std::string& nome, const char* msgabre, const char* msgbuf) {
-    f = arq::abre(nome, "rb", msgabre, msgbuf);
-    resta = arq::resta(f);
+  ArqAvi(const std::string& nome, const char* msgabre, const char* msgbuf)
+      : f(arq::abre(nome, "rb", msgabre, msgbuf)), resta(arq::resta(f)) {
     if (resta < 0) resta = INT64_MAX;
   }
-  ~ArqAvi() { fclose(f); }  // on the way out of a failure that a test hook turned into an exception
-  ArqAvi(const ArqAvi&) = delete;
-  ArqAvi& operator=(const ArqAvi&) = delete;
   void le(void* p, int64_t k) {
     if (k > resta || !arq::le(f, p, size_t(k))) fatalError(msgfim, "");
     resta -= k;

@@ -37,8 +37,8 @@ std::string msg(const char* func, const char* texto) {
 template <class S>
 void impimg(const S& s, const std::string& nome) {
   typedef typename S::PIXEL T;
-  FILE* f = arq::abre(nome, "wb", msg<S>("ImpImg", "Abertura de ").c_str(),
-                      msg<S>("ImpImg", "Faltou memoria setvbuf").c_str());
+  Arquivo f(arq::abre(nome, "wb", msg<S>("ImpImg", "Abertura de ").c_str(),
+                      msg<S>("ImpImg", "Faltou memoria setvbuf").c_str()));
   unsigned char h[28];
   memcpy(h, Tags<S>::seq, 7);
   h[7] = 0x1A;
@@ -61,11 +61,6 @@ void impimg(const S& s, const std::string& nome) {
 
 // Every field is checked before it is used, and the file must hold the n
 // records that its first record announces before anything is allocated.
-// Closes the file however the reader ends.
-struct Fecha {
-  FILE* f;
-  ~Fecha() { fclose(f); }
-};
 
 template <class S>
 void leimg(S& s, const std::string& nome) {
@@ -73,9 +68,8 @@ void leimg(S& s, const std::string& nome) {
   const std::string fmt1 = msg<S>("LeImg", "Formato incorreta 1");
   const std::string fmt2 = msg<S>("LeImg", "Formato incorreta 2");
   const std::string fim = msg<S>("LeImg", "Fim inesperado 3");
-  FILE* f = arq::abre(nome, "rb", msg<S>("LeImg", "Abertura de ").c_str(),
-                      msg<S>("LeImg", "Faltou memoria setvbuf").c_str());
-  Fecha fecha{f};
+  Arquivo f(arq::abre(nome, "rb", msg<S>("LeImg", "Abertura de ").c_str(),
+                      msg<S>("LeImg", "Faltou memoria setvbuf").c_str()));
   unsigned char h[28];
   size_t lidos = fread(h, 1, 12, f);
   if (lidos < 7 || memcmp(h, Tags<S>::seq, 7) != 0) fatalError(fmt1, "");

@@ -467,13 +467,7 @@ TEST(PixelNorm, MeanContrastAndModulus) {
 }
 
 TEST(PixelNorm, AgreesWithNumPy) {
-  // The system interpreter carries NumPy; a python3 earlier in PATH may not.
-  std::string python;
-  for (const char* p : {"/usr/bin/python3", "python3"})
-    if (runshell(std::string(p) + " -c 'import numpy' >/dev/null 2>&1") == 0) {
-      python = p;
-      break;
-    }
+  const std::string python = numpypython();
   if (python.empty()) GTEST_SKIP() << "no NumPy";
   const std::string dir = scratchdir();
   std::mt19937 rng(6);
