@@ -11,11 +11,7 @@ inline double pmin(double a, double b) { return b < a ? b : a; }
 
 }  // namespace
 
-BYTE roundclamp(double v) {
-  if (v < 0) return 0;
-  if (v > 255) return 255;
-  return BYTE(std::floor(v + 0.5));
-}
+BYTE roundclamp(double v) { return arred255(v); }
 
 BYTE rgb2y(COR c) { return roundclamp(16 + (65.738 * c.r + 129.057 * c.g + 25.064 * c.b) / 256); }
 

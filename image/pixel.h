@@ -37,6 +37,14 @@ class REFBIT {
   REFBIT& operator=(const REFBIT& o) { return *this = bool(o); }
 };
 
+// 0 below 0 (and for NaN), 255 above 255, otherwise floor(v + 0.5) (the
+// truncation of a non-negative value).
+inline BYTE arred255(double v) {
+  if (!(v >= 0)) return 0;
+  if (v > 255) return 255;
+  return BYTE(int(v + 0.5));
+}
+
 // Unit-to-byte: a value on the 0..1 scale to BYTE. Below 0 (or not a number)
 // 0, above 1 255, otherwise x 255 truncated.
 inline BYTE tobyte(double x) {

@@ -3,14 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include "core/types.h"
+#include "image/pixel.h"
 
-// 0 below 0 (and for NaN), 255 above 255, otherwise floor(v + 0.5) (the
-// truncation of a non-negative value).
-inline BYTE arred255(double v) {
-  if (!(v >= 0)) return 0;
-  if (v > 255) return 255;
-  return BYTE(int(v + 0.5));
-}
 
 // floor(v) as an integer, saturated to +-2^62 (NaN gives 0); far beyond any
 // image index, so a saturated index still lies outside.
