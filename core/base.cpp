@@ -58,7 +58,11 @@ void* bigalloc(size_t bytes) {
   if (bytes >= 2 * huge) {
     uintptr_t a = (uintptr_t(p) + huge - 1) & ~uintptr_t(huge - 1);
     uintptr_t e = (uintptr_t(p) + bytes) & ~uintptr_t(huge - 1);
-    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);  // a hint only
+    if (e > a) {
+      // Hints only: huge pages, then the whole span faulted in by one call.
+      madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+      madvise(reinterpret_cast<void*>(a), e - a, MADV_POPULATE_WRITE);
+    }
   }
   return p;
 }

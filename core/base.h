@@ -68,8 +68,9 @@ double log2(double x);
 
 
 // Pixel blocks of images: the array allocation function, with the kernel
-// asked to back blocks of 4 MiB or more with huge pages, which makes the first
-// touch of a large page image many times cheaper. bigalloc throws
+// asked to back blocks of 4 MiB or more with huge pages and to fault them in
+// at once, which makes the first touch of a large page image many times
+// cheaper (blocks are written whole anyway). bigalloc throws
 // std::bad_alloc like new[]; bigfree releases what bigalloc returned.
 void* bigalloc(size_t bytes);
 void bigfree(void* p);
