@@ -95,7 +95,9 @@ TEST(Diffusion, StepsOnSmallImages) {
 // The inside-neighbour step computes each edge's flux once; it must match
 // the literal step bit for bit.
 TEST(Diffusion, StepMatchesLiteral) {
-  const TAM tams[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {7, 9}, {31, 17}};
+  // Widths around the four-pixel blocks of the inner rows, and rows long
+  // enough for the look-ahead of the edge terms.
+  const TAM tams[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {3, 5}, {4, 6}, {3, 7}, {7, 9}, {5, 10}, {31, 17}, {6, 43}};
   for (const TAM& t : tams)
     for (char m : {'1', '2', 't', 'i', 'd', 'l', 'f'}) {
       const IMGDBL u = aleat(t.nl, t.nc);
@@ -180,4 +182,19 @@ TEST(Diffusion, Drivers) {
   const IMGDBL rdx = diffusex(a, 1, 0.5, '1', 0.2);
   diffstepx(a, d, 0.5, '1', 0.2);
   for (int i = 0; i < a.n; i++) EXPECT_EQ(rdx.buf[i], d.buf[i]);
+}
+
+// A step whose destination is its own source gives the step from a copy.
+TEST(Diffusion, StepInPlace) {
+  const IMGDBL a = aleat(9, 14);
+  for (char m : {'1', 'l'}) {
+    IMGDBL d, u = a;
+    const double s = diffstep(a, d, 0.8, m, 0.7);
+    EXPECT_EQ(diffstep(u, u, 0.8, m, 0.7), s) << m;
+    EXPECT_TRUE(iguais(u, d)) << m;
+    u = a;
+    const double sx = diffstepx(a, d, 0.8, m, 0.7);
+    EXPECT_EQ(diffstepx(u, u, 0.8, m, 0.7), sx) << m;
+    EXPECT_TRUE(iguais(u, d)) << m;
+  }
 }
