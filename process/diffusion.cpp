@@ -117,9 +117,13 @@ struct GLETRA {
 // added to soma in pixel order.
 template <class G>
 inline __attribute__((always_inline)) double linha(const G& g, const double* rn, const double* r, const double* rs,
-                                                   const double* gn, double* gs, double* ge, double* o,
-                                                   int nc, const double* dtm, double soma) {
-  double gw = 0;  // g of the edge from pixel j - 1 to j
+                                                   const double* gn, double* gs, double* ge, double* o, int nc,
+                                                   const double* dtm, double soma) {
+  // g of the S and E edges of pixel j, alone.
+  auto arestas = [&](int j) {
+    if (rs) gs[j] = g(rs[j] - r[j]);
+    if (j + 1 < nc) ge[j] = g(r[j + 1] - r[j]);
+  };
   auto pixel = [&](int j) {
     double sum = 0;
     int m = 0;
@@ -128,77 +132,82 @@ inline __attribute__((always_inline)) double linha(const G& g, const double* rn,
       m++;
     }
     if (rs) {
-      const double x = rs[j] - r[j];
-      gs[j] = g(x);
-      sum += x * gs[j];
+      sum += (rs[j] - r[j]) * gs[j];
       m++;
     }
-    double gj = 0;
     if (j + 1 < nc) {
-      const double x = r[j + 1] - r[j];
-      gj = g(x);
-      sum += x * gj;
+      sum += (r[j + 1] - r[j]) * ge[j];
       m++;
     }
     if (j > 0) {
-      sum += (r[j - 1] - r[j]) * gw;
+      sum += (r[j - 1] - r[j]) * ge[j - 1];
       m++;
     }
-    gw = gj;
     const double delta = m ? dtm[m] * sum : 0.0;
     o[j] = r[j] + delta;
     soma += fabs(delta);
   };
-  int j = 0;
   const int nb = nc > 1 ? (nc - 2) / 4 : 0;  // blocks of 4 inner pixels from 1
-  if (rn && rs && nb > 0) {
+  int j = 0;
+  if (nb > 0) {
+    arestas(0);
     pixel(0);
-    // g of the E and S edges of block b (pixels 1 + 4b on), computed a few
+    // g of the S and E edges of block b (pixels 1 + 4b on), computed a few
     // blocks ahead of their use so that the divisions overlap the sum.
     auto bordas = [&](int b) {
       const int jb = 1 + 4 * b;
-      V4 c, s, e, qs, qe;
+      V4 c, e, qe;
       carrega(c, r + jb);
-      carrega(s, rs + jb);
+      if (rs) {
+        V4 s, qs;
+        carrega(s, rs + jb);
+        g(s - c, qs);
+        guarda(gs + jb, qs);
+      }
       carrega(e, r + jb + 1);
-      g(s - c, qs);
       g(e - c, qe);
-      guarda(gs + jb, qs);
       guarda(ge + jb, qe);
     };
     const int adiante = 4;
     for (int b = 0; b < adiante && b < nb; b++) bordas(b);
     const V4 zero = {0, 0, 0, 0};
-    const double k = dtm[4];
-    V4 pe = {0, 0, 0, gw};  // lane 3: g of the edge into the block
+    const double k = dtm[2 + (rn != nullptr) + (rs != nullptr)];
+    V4 pe = {0, 0, 0, ge[0]};  // lane 3: g of the edge into the block
     for (int b = 0; b < nb; b++) {
       if (b + adiante < nb) bordas(b + adiante);
       j = 1 + 4 * b;
-      V4 c, s, e, w, n, qn, qs, qe;
+      V4 c, e, w, qe;
       carrega(c, r + j);
-      carrega(s, rs + j);
+      V4 sum = zero;
+      if (rn) {
+        V4 n, qn;
+        carrega(n, rn + j);
+        carrega(qn, gn + j);
+        sum += (n - c) * qn;
+      }
+      if (rs) {
+        V4 s, qs;
+        carrega(s, rs + j);
+        carrega(qs, gs + j);
+        sum += (s - c) * qs;
+      }
       carrega(e, r + j + 1);
-      carrega(w, r + j - 1);
-      carrega(n, rn + j);
-      carrega(qn, gn + j);
-      carrega(qs, gs + j);
       carrega(qe, ge + j);
+      sum += (e - c) * qe;
+      carrega(w, r + j - 1);
       const V4 qw = __builtin_shufflevector(pe, qe, 3, 4, 5, 6);
       pe = qe;
-      V4 sum = zero + (n - c) * qn;
-      sum += (s - c) * qs;
-      sum += (e - c) * qe;
       sum += (w - c) * qw;
-      const V4 delta = k * sum;
-      guarda(o + j, c + delta);
+      const V4 delta = k * sum, v = c + delta;
+      guarda(o + j, v);
       soma += fabs(delta[0]);
       soma += fabs(delta[1]);
       soma += fabs(delta[2]);
       soma += fabs(delta[3]);
     }
     j = 1 + 4 * nb;
-    gw = pe[3];
   }
+  for (int t = j; t < nc; t++) arestas(t);
   for (; j < nc; j++) pixel(j);
   return soma;
 }

@@ -97,7 +97,8 @@ TEST(Diffusion, StepsOnSmallImages) {
 TEST(Diffusion, StepMatchesLiteral) {
   // Widths around the four-pixel blocks of the inner rows, and rows long
   // enough for the look-ahead of the edge terms.
-  const TAM tams[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {3, 5}, {4, 6}, {3, 7}, {7, 9}, {5, 10}, {31, 17}, {6, 43}};
+  const TAM tams[] = {{1, 1}, {1, 6},  {6, 1},   {2, 2},  {3, 5},  {4, 6},  {3, 7},
+                      {7, 9}, {5, 10}, {31, 17}, {6, 43}, {1, 30}, {2, 25}};
   for (const TAM& t : tams)
     for (char m : {'1', '2', 't', 'i', 'd', 'l', 'f'}) {
       const IMGDBL u = aleat(t.nl, t.nc);
