@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "core/base.h"
 #include "process/fft.h"
@@ -54,6 +55,8 @@ class PLANODCT {
     }
   }
 
+  int n() const { return n_; }
+
   void inversa(const double* X, double* x) {
     const int n = n_;
     CPXD* v = v_.data();
@@ -76,9 +79,34 @@ class PLANODCT {
   std::vector<CPXD> v_, V_, wd_, wi_;
 };
 
+// The plans of the last two lengths up to 1024 used are kept, so that a transform repeated block by block computes no weights and
+// allocates nothing; longer lengths get a plan of their own.
+class PLANOS {
+ public:
+  PLANODCT& operator()(int n) {
+    if (n > 1024) {
+      longo_.reset(new PLANODCT(n));
+      return *longo_;
+    }
+    for (int i = 0; i < 2; i++)
+      if (curtos_[i] && curtos_[i]->n() == n) {
+        ultimo_ = i;
+        return *curtos_[i];
+      }
+    ultimo_ = 1 - ultimo_;
+    curtos_[ultimo_].reset(new PLANODCT(n));
+    return *curtos_[ultimo_];
+  }
+
+ private:
+  std::unique_ptr<PLANODCT> curtos_[2], longo_;
+  int ultimo_ = 0;
+};
+PLANOS planos;
+
 VETOR<double> dct1(VETOR<double> x, bool inversa) {
   if (x.n() < 1) x(0);  // no weight w[0]: the index message
-  PLANODCT p(x.n());
+  PLANODCT& p = planos(x.n());
   if (inversa)
     p.inversa(x.v, x.v);
   else
@@ -98,14 +126,14 @@ IMGFLT dct2(IMGFLT a, bool inversa) {
       p.direta(lin.data(), lin.data());
   };
   {
-    PLANODCT p(a.nc);
+    PLANODCT& p = planos(a.nc);
     for (int i = 0; i < a.nl; i++) {
       for (int j = 0; j < a.nc; j++) lin[j] = a.lin[i][j];
       transforma(p);
       for (int j = 0; j < a.nc; j++) w.lin[i][j] = FLT(lin[j]);
     }
   }
-  PLANODCT p(a.nl);
+  PLANODCT& p = planos(a.nl);
   for (int j = 0; j < a.nc; j++) {
     for (int i = 0; i < a.nl; i++) lin[i] = w.lin[i][j];
     transforma(p);
