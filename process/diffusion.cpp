@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "core/base.h"
 #include "core/selection.h"
@@ -314,12 +315,15 @@ double diffstepreg(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt, d
 }
 
 IMGDBL diffuse(IMGDBL a, int niter, double K, char modo, double dt) {
+  if (niter <= 0) return a;
+  // Source and result share size, origin and fundo, and every step writes
+  // all pixels: the two trade places instead of copying.
   IMGDBL r = a;
   for (int it = 0; it < niter; it++) {
     diffstep(a, r, K, modo, dt);
-    a = r;
+    std::swap(a, r);
   }
-  return r;
+  return a;
 }
 
 IMGDBL diffusex(IMGDBL a, int niter, double K, char modo, double dt) {
