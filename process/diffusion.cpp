@@ -49,7 +49,6 @@ class FUNCAOG {
       }
     }
   }
-  double fluxo(double d) const { return d * (*this)(d); }
   char letra() const { return modo_; }
   double K2() const { return K2_; }
  private:
@@ -64,25 +63,6 @@ bool copia(const IMGDBL& u, IMGDBL& d, double K) {
     return true;
   }
   return false;
-}
-
-// Step with the four neighbours N, S, E, W in that order, clamped to the image.
-double passox(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
-  const int nl = u.nl, nc = u.nc;
-  d.redim(nl, nc);
-  double soma = 0;
-  for (int i = 0; i < nl; i++)
-    for (int j = 0; j < nc; j++) {
-      const double c = u.lin[i][j];
-      double s = g.fluxo(u(i - 1, j, 'x') - c);
-      s += g.fluxo(u(i + 1, j, 'x') - c);
-      s += g.fluxo(u(i, j + 1, 'x') - c);
-      s += g.fluxo(u(i, j - 1, 'x') - c);
-      const double delta = (dt / 4) * s;
-      d.lin[i][j] = c + delta;
-      soma += fabs(delta);
-    }
-  return soma / double(int64_t(nl) * nc);
 }
 
 // The inside-neighbour step computes g once per edge, as every letter's g is
@@ -112,11 +92,14 @@ struct GLETRA {
   }
 };
 
-// Row r of the step into o, rn and rs the rows above and below (null outside
+// Row r of a step into o, rn and rs the rows above and below (null outside
 // the image). gn[j] holds g of the edge from rn[j] to r[j]; gs[j] receives g
 // of the edge to rs[j]; ge is scratch for the edges to r[j + 1]. |delta| is
 // added to soma in pixel order.
-template <class G>
+// X false: the neighbours inside, N, S, E, W summed from 0, dt/m.
+// X true: clamped, a neighbour outside being the pixel itself (its flux is
+// that of r[j] - r[j]); N, S, E, W summed from N, dt/4.
+template <bool X, class G>
 inline __attribute__((always_inline)) double linha(const G& g, const double* rn, const double* r, const double* rs,
                                                    const double* gn, double* gs, double* ge, double* o, int nc,
                                                    const double* dtm, double soma) {
@@ -126,25 +109,37 @@ inline __attribute__((always_inline)) double linha(const G& g, const double* rn,
     if (j + 1 < nc) ge[j] = g(r[j + 1] - r[j]);
   };
   auto pixel = [&](int j) {
-    double sum = 0;
-    int m = 0;
-    if (rn) {
-      sum += (rn[j] - r[j]) * gn[j];
-      m++;
+    double delta;
+    if (X) {
+      const double z = r[j] - r[j];
+      const bool fora = !rn || !rs || j == 0 || j + 1 == nc;
+      const double fz = fora ? z * g(z) : 0.0;
+      double sum = rn ? (rn[j] - r[j]) * gn[j] : fz;
+      sum += rs ? (rs[j] - r[j]) * gs[j] : fz;
+      sum += j + 1 < nc ? (r[j + 1] - r[j]) * ge[j] : fz;
+      sum += j > 0 ? (r[j - 1] - r[j]) * ge[j - 1] : fz;
+      delta = dtm[4] * sum;
+    } else {
+      double sum = 0;
+      int m = 0;
+      if (rn) {
+        sum += (rn[j] - r[j]) * gn[j];
+        m++;
+      }
+      if (rs) {
+        sum += (rs[j] - r[j]) * gs[j];
+        m++;
+      }
+      if (j + 1 < nc) {
+        sum += (r[j + 1] - r[j]) * ge[j];
+        m++;
+      }
+      if (j > 0) {
+        sum += (r[j - 1] - r[j]) * ge[j - 1];
+        m++;
+      }
+      delta = m ? dtm[m] * sum : 0.0;
     }
-    if (rs) {
-      sum += (rs[j] - r[j]) * gs[j];
-      m++;
-    }
-    if (j + 1 < nc) {
-      sum += (r[j + 1] - r[j]) * ge[j];
-      m++;
-    }
-    if (j > 0) {
-      sum += (r[j - 1] - r[j]) * ge[j - 1];
-      m++;
-    }
-    const double delta = m ? dtm[m] * sum : 0.0;
     o[j] = r[j] + delta;
     soma += fabs(delta);
   };
@@ -172,25 +167,39 @@ inline __attribute__((always_inline)) double linha(const G& g, const double* rn,
     const int adiante = 4;
     for (int b = 0; b < adiante && b < nb; b++) bordas(b);
     const V4 zero = {0, 0, 0, 0};
-    const double k = dtm[2 + (rn != nullptr) + (rs != nullptr)];
+    const double k = X ? dtm[4] : dtm[2 + (rn != nullptr) + (rs != nullptr)];
     V4 pe = {0, 0, 0, ge[0]};  // lane 3: g of the edge into the block
     for (int b = 0; b < nb; b++) {
       if (b + adiante < nb) bordas(b + adiante);
       j = 1 + 4 * b;
       V4 c, e, w, qe;
       carrega(c, r + j);
+      V4 fz = zero;  // the clamped flux of a missing row
+      if (X && (!rn || !rs)) {
+        const V4 z = c - c;
+        V4 gz;
+        g(z, gz);
+        fz = z * gz;
+      }
       V4 sum = zero;
       if (rn) {
         V4 n, qn;
         carrega(n, rn + j);
         carrega(qn, gn + j);
-        sum += (n - c) * qn;
+        if (X)
+          sum = (n - c) * qn;
+        else
+          sum += (n - c) * qn;
+      } else if (X) {
+        sum = fz;
       }
       if (rs) {
         V4 s, qs;
         carrega(s, rs + j);
         carrega(qs, gs + j);
         sum += (s - c) * qs;
+      } else if (X) {
+        sum += fz;
       }
       carrega(e, r + j + 1);
       carrega(qe, ge + j);
@@ -218,10 +227,19 @@ __attribute__((target_clones("avx2", "default"))) double linhaum(double K2, cons
                                                                  const double* rs, const double* gn, double* gs,
                                                                  double* ge, double* o, int nc, const double* dtm,
                                                                  double soma) {
-  return linha(GUM{K2}, rn, r, rs, gn, gs, ge, o, nc, dtm, soma);
+  return linha<false>(GUM{K2}, rn, r, rs, gn, gs, ge, o, nc, dtm, soma);
+}
+__attribute__((target_clones("avx2", "default"))) double linhaumx(double K2, const double* rn, const double* r,
+                                                                  const double* rs, const double* gn, double* gs,
+                                                                  double* ge, double* o, int nc, const double* dtm,
+                                                                  double soma) {
+  return linha<true>(GUM{K2}, rn, r, rs, gn, gs, ge, o, nc, dtm, soma);
 }
 
-double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
+// A step row by row, g once per edge: the inside-neighbour step, or with X
+// the clamped one.
+template <bool X>
+double passo(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
   const int nl = u.nl, nc = u.nc;
   d.redim(nl, nc);
   const size_t tam = static_cast<size_t>(nc > 0 ? nc : 0);
@@ -232,9 +250,10 @@ double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
     const double* rn = i > 0 ? u.lin[i - 1] : nullptr;
     const double* rs = i + 1 < nl ? u.lin[i + 1] : nullptr;
     if (g.letra() == '1')
-      soma = linhaum(g.K2(), rn, u.lin[i], rs, gn.data(), gs.data(), ge.data(), d.lin[i], nc, dtm, soma);
+      soma = (X ? linhaumx : linhaum)(g.K2(), rn, u.lin[i], rs, gn.data(), gs.data(), ge.data(), d.lin[i], nc, dtm,
+                                      soma);
     else
-      soma = linha(GLETRA{g}, rn, u.lin[i], rs, gn.data(), gs.data(), ge.data(), d.lin[i], nc, dtm, soma);
+      soma = linha<X>(GLETRA{g}, rn, u.lin[i], rs, gn.data(), gs.data(), ge.data(), d.lin[i], nc, dtm, soma);
     gn.swap(gs);
   }
   return soma / double(int64_t(nl) * nc);
@@ -290,12 +309,12 @@ double g(double x, double K, char modo) { return FUNCAOG(K, modo)(x); }
 
 double diffstepx(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
   if (copia(u, d, K)) return 0;
-  return semalias(u, d, [&](const IMGDBL& v) { return passox(v, d, FUNCAOG(K, modo), dt); });
+  return semalias(u, d, [&](const IMGDBL& v) { return passo<true>(v, d, FUNCAOG(K, modo), dt); });
 }
 
 double diffstep(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
   if (copia(u, d, K)) return 0;
-  return semalias(u, d, [&](const IMGDBL& v) { return passorapido(v, d, FUNCAOG(K, modo), dt); });
+  return semalias(u, d, [&](const IMGDBL& v) { return passo<false>(v, d, FUNCAOG(K, modo), dt); });
 }
 
 double diffstepreg(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt, double sigma) {
