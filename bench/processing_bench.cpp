@@ -139,8 +139,10 @@ void BM_WMedianWeighted5(benchmark::State& st) {
 }
 BENCHMARK(BM_WMedianWeighted5)->Unit(benchmark::kMillisecond);
 
+// Both diffusion steps write into a destination sized before timing, as a
+// driver's steps after the first do.
 void BM_DiffStep(benchmark::State& st) {
-  IMGDBL d;
+  IMGDBL d(lado, lado);
   quadradod();
   for (auto _ : st) {
     const double s = diffstep(quadradod(), d, 20, '1', 0.25);
@@ -227,7 +229,7 @@ void BM_OpenCVFilter2D64(benchmark::State& st) {
   cv::Mat a;
   comomat(quadrado()).convertTo(a, CV_64F);
   const cv::Mat k = (cv::Mat_<double>(3, 3) << 0, 0.25, 0, 0.25, -1, 0.25, 0, 0.25, 0);
-  cv::Mat r;
+  cv::Mat r(a.size(), CV_64F);
   for (auto _ : st) {
     cv::filter2D(a, r, CV_64F, k);
     benchmark::DoNotOptimize(r.data);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "core/base.h"
 #include "process/fft.h"
@@ -54,6 +55,8 @@ class PLANODCT {
     }
   }
 
+  int n() const { return n_; }
+
   void inversa(const double* X, double* x) {
     const int n = n_;
     CPXD* v = v_.data();
@@ -76,9 +79,36 @@ class PLANODCT {
   std::vector<CPXD> v_, V_, wd_, wi_;
 };
 
+// The plans of the last two lengths up to 1024 used are kept, so that a
+// transform repeated block by block computes no weights and allocates nothing.
+class PLANOS {
+ public:
+  // A longer length's plan is built into the caller's `proprio`.
+  PLANODCT& operator()(int n, std::unique_ptr<PLANODCT>& proprio) {
+    if (n > 1024) {
+      proprio.reset(new PLANODCT(n));
+      return *proprio;
+    }
+    for (int i = 0; i < 2; i++)
+      if (curtos_[i] && curtos_[i]->n() == n) {
+        ultimo_ = i;
+        return *curtos_[i];
+      }
+    ultimo_ = 1 - ultimo_;
+    curtos_[ultimo_].reset(new PLANODCT(n));
+    return *curtos_[ultimo_];
+  }
+
+ private:
+  std::unique_ptr<PLANODCT> curtos_[2];
+  int ultimo_ = 0;
+};
+PLANOS planos;
+
 VETOR<double> dct1(VETOR<double> x, bool inversa) {
   if (x.n() < 1) x(0);  // no weight w[0]: the index message
-  PLANODCT p(x.n());
+  std::unique_ptr<PLANODCT> proprio;
+  PLANODCT& p = planos(x.n(), proprio);
   if (inversa)
     p.inversa(x.v, x.v);
   else
@@ -98,14 +128,16 @@ IMGFLT dct2(IMGFLT a, bool inversa) {
       p.direta(lin.data(), lin.data());
   };
   {
-    PLANODCT p(a.nc);
+    std::unique_ptr<PLANODCT> proprio;
+    PLANODCT& p = planos(a.nc, proprio);
     for (int i = 0; i < a.nl; i++) {
       for (int j = 0; j < a.nc; j++) lin[j] = a.lin[i][j];
       transforma(p);
       for (int j = 0; j < a.nc; j++) w.lin[i][j] = FLT(lin[j]);
     }
   }
-  PLANODCT p(a.nl);
+  std::unique_ptr<PLANODCT> proprio;
+  PLANODCT& p = planos(a.nl, proprio);
   for (int j = 0; j < a.nc; j++) {
     for (int i = 0; i < a.nl; i++) lin[i] = w.lin[i][j];
     transforma(p);

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include "core/base.h"
 #include "core/selection.h"
 #include "core/vetor.h"
@@ -14,27 +12,6 @@
 #include "process/pixelwise.h"
 
 namespace {
-
-// Letter '1' fluxes x / (1 + x x / K2) of x = nb[j] - c[j], four at a time
-// with the same operations in each lane; compiled twice (AVX2 and the
-// default), the copy chosen at load time.
-__attribute__((target_clones("avx2", "default"))) void fluxos1(const double* c, const double* nb, int n, double K2,
-                                                                double* f) {
-  typedef double V4 __attribute__((vector_size(32)));
-  int j = 0;
-  for (; j + 4 <= n; j += 4) {
-    V4 a, b;
-    memcpy(&a, nb + j, sizeof a);
-    memcpy(&b, c + j, sizeof b);
-    const V4 x = a - b;
-    const V4 r = x * (1.0 / (1.0 + (x * x) / K2));
-    memcpy(f + j, &r, sizeof r);
-  }
-  for (; j < n; j++) {
-    const double x = nb[j] - c[j];
-    f[j] = x * (1 / (1 + (x * x) / K2));
-  }
-}
 
 // Edge-stopping function of one letter, checked once per step.
 class FUNCAOG {
@@ -72,14 +49,8 @@ class FUNCAOG {
       }
     }
   }
-  double fluxo(double d) const { return d * (*this)(d); }
-  // f[j] = fluxo(nb[j] - c[j]) for j < n; letter '1' two at a time, with the
-  // same operations in each lane.
-  void fluxos(const double* c, const double* nb, int n, double* f) const {
-    if (modo_ == '1') return fluxos1(c, nb, n, K2_, f);
-    for (int j = 0; j < n; j++) f[j] = fluxo(nb[j] - c[j]);
-  }
-
+  char letra() const { return modo_; }
+  double K2() const { return K2_; }
  private:
   double K_, K2_;
   char modo_;
@@ -94,117 +65,207 @@ bool copia(const IMGDBL& u, IMGDBL& d, double K) {
   return false;
 }
 
-// Step with the four neighbours N, S, E, W in that order, clamped to the image.
-double passox(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
-  const int nl = u.nl, nc = u.nc;
-  d.redim(nl, nc);
-  double soma = 0;
-  for (int i = 0; i < nl; i++)
-    for (int j = 0; j < nc; j++) {
-      const double c = u.lin[i][j];
-      double s = g.fluxo(u(i - 1, j, 'x') - c);
-      s += g.fluxo(u(i + 1, j, 'x') - c);
-      s += g.fluxo(u(i, j + 1, 'x') - c);
-      s += g.fluxo(u(i, j - 1, 'x') - c);
-      const double delta = (dt / 4) * s;
-      d.lin[i][j] = c + delta;
-      soma += fabs(delta);
-    }
-  return soma / double(int64_t(nl) * nc);
-}
+// The inside-neighbour step computes g once per edge, as every letter's g is
+// even to the bit: g(a - b) == g(b - a) (where a - b is NaN both fluxes are
+// NaN), and a flux is the signed difference times it.
+// A pixel's fluxes N, S, E, W are summed from 0, those inside only.
+typedef double V4 __attribute__((vector_size(32)));
 
-// rev[j] = fluxo(nb[j] - c[j]) given f[j] = fluxo(c[j] - nb[j]): -f, as g is
-// even, except where the difference is 0 (then (nb - c) g(0), whose sign the
-// subtraction decides) or f is NaN (computed again).
-void reversos(const FUNCAOG& g, const double* c, const double* nb, const double* f, int n, double* rev) {
-  const double g0 = g(0.0);
-  int j = 0;
-#ifdef __SSE2__
-  const __m128d zero = _mm_setzero_pd(), gz = _mm_set1_pd(g0), sinal = _mm_set1_pd(-0.0);
-  for (; j + 2 <= n; j += 2) {
-    const __m128d cv = _mm_loadu_pd(c + j), nv = _mm_loadu_pd(nb + j);
-    const __m128d z = _mm_cmpeq_pd(_mm_sub_pd(cv, nv), zero);
-    const __m128d igual = _mm_mul_pd(_mm_sub_pd(nv, cv), gz);
-    const __m128d oposto = _mm_xor_pd(_mm_loadu_pd(f + j), sinal);
-    _mm_storeu_pd(rev + j, _mm_or_pd(_mm_and_pd(z, igual), _mm_andnot_pd(z, oposto)));
+// Vectors pass by reference only: their by-value ABI differs between the
+// AVX2 and the default copies.
+inline void carrega(V4& v, const double* p) { memcpy(&v, p, sizeof v); }
+inline void guarda(double* p, const V4& v) { memcpy(p, &v, sizeof v); }
+
+// g of letter '1', lane by lane the scalar operations.
+struct GUM {
+  double K2;
+  double operator()(double x) const { return 1 / (1 + (x * x) / K2); }
+  void operator()(const V4& x, V4& r) const { r = 1.0 / (1.0 + (x * x) / K2); }
+};
+
+// Any letter, one lane at a time.
+struct GLETRA {
+  const FUNCAOG& g;
+  double operator()(double x) const { return g(x); }
+  void operator()(const V4& x, V4& r) const {
+    for (int l = 0; l < 4; l++) r[l] = g(x[l]);
   }
-#endif
-  for (; j < n; j++) rev[j] = c[j] - nb[j] == 0 ? (nb[j] - c[j]) * g0 : -f[j];
-  for (j = 0; j < n; j++)
-    if (f[j] != f[j]) rev[j] = g.fluxo(nb[j] - c[j]);
-}
+};
 
-// The inside-neighbour step with each edge's flux computed once: the
-// horizontal fluxes of a row and the vertical ones towards the next row.
-double passorapido(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
-  const int nl = u.nl, nc = u.nc;
-  d.redim(nl, nc);
-  const size_t tam = static_cast<size_t>(nc > 0 ? nc : 0);
-  std::vector<double> fs(tam), fn(tam), fe(tam), fw(tam), delta(tam);
-  double soma = 0;
-  const double dtm[5] = {0, dt / 1, dt / 2, dt / 3, dt / 4};
-  for (int i = 0; i < nl; i++) {
-    const double* r = u.lin[i];
-    const double* rs = i + 1 < nl ? u.lin[i + 1] : nullptr;
-    const bool norte = i > 0;
-    g.fluxos(r, r + 1, nc - 1, fe.data());
-    reversos(g, r + 1, r, fe.data(), nc - 1, fw.data());  // W of j + 1
-    if (rs) g.fluxos(r, rs, nc, fs.data());
-    // N, S, E, W of pixel j, those inside, summed from 0.
-    auto geral = [&](int j) {
+// Row r of a step into o, rn and rs the rows above and below (null outside
+// the image). gn[j] holds g of the edge from rn[j] to r[j]; gs[j] receives g
+// of the edge to rs[j]; ge is scratch for the edges to r[j + 1]. |delta| is
+// added to soma in pixel order.
+// X false: the neighbours inside, N, S, E, W summed from 0, dt/m.
+// X true: clamped, a neighbour outside being the pixel itself (its flux is
+// that of r[j] - r[j]); N, S, E, W summed from N, dt/4.
+template <bool X, class G>
+inline __attribute__((always_inline)) double linha(const G& g, const double* rn, const double* r, const double* rs,
+                                                   const double* gn, double* gs, double* ge, double* o, int nc,
+                                                   const double* dtm, double soma) {
+  // g of the S and E edges of pixel j, alone.
+  auto arestas = [&](int j) {
+    if (rs) gs[j] = g(rs[j] - r[j]);
+    if (j + 1 < nc) ge[j] = g(r[j + 1] - r[j]);
+  };
+  auto pixel = [&](int j) {
+    double delta;
+    if (X) {
+      const double z = r[j] - r[j];
+      const bool fora = !rn || !rs || j == 0 || j + 1 == nc;
+      const double fz = fora ? z * g(z) : 0.0;
+      double sum = rn ? (rn[j] - r[j]) * gn[j] : fz;
+      sum += rs ? (rs[j] - r[j]) * gs[j] : fz;
+      sum += j + 1 < nc ? (r[j + 1] - r[j]) * ge[j] : fz;
+      sum += j > 0 ? (r[j - 1] - r[j]) * ge[j - 1] : fz;
+      delta = dtm[4] * sum;
+    } else {
       double sum = 0;
       int m = 0;
-      if (norte) {
-        sum += fn[j];
+      if (rn) {
+        sum += (rn[j] - r[j]) * gn[j];
         m++;
       }
       if (rs) {
-        sum += fs[j];
+        sum += (rs[j] - r[j]) * gs[j];
         m++;
       }
       if (j + 1 < nc) {
-        sum += fe[j];
+        sum += (r[j + 1] - r[j]) * ge[j];
         m++;
       }
       if (j > 0) {
-        sum += fw[j - 1];
+        sum += (r[j - 1] - r[j]) * ge[j - 1];
         m++;
       }
-      delta[j] = m ? dtm[m] * sum : 0.0;
-    };
-    int j = 0;
-    if (norte && rs && nc > 2) {
-      geral(0);
-      j = 1;
-      const double k = dtm[4];
-#ifdef __SSE2__
-      const __m128d kk = _mm_set1_pd(k);
-      for (; j + 2 <= nc - 1; j += 2) {
-        __m128d sum = _mm_setzero_pd();
-        sum = _mm_add_pd(sum, _mm_loadu_pd(&fn[j]));
-        sum = _mm_add_pd(sum, _mm_loadu_pd(&fs[j]));
-        sum = _mm_add_pd(sum, _mm_loadu_pd(&fe[j]));
-        sum = _mm_add_pd(sum, _mm_loadu_pd(&fw[j - 1]));
-        _mm_storeu_pd(&delta[j], _mm_mul_pd(kk, sum));
-      }
-#endif
-      for (; j < nc - 1; j++) {
-        double sum = 0;
-        sum += fn[j];
-        sum += fs[j];
-        sum += fe[j];
-        sum += fw[j - 1];
-        delta[j] = k * sum;
-      }
+      delta = m ? dtm[m] * sum : 0.0;
     }
-    for (; j < nc; j++) geral(j);
-    double* o = d.lin[i];
-    for (j = 0; j < nc; j++) o[j] = r[j] + delta[j];
-    for (j = 0; j < nc; j++) soma += fabs(delta[j]);
-    // The north fluxes of the next row.
-    if (rs) reversos(g, rs, r, fs.data(), nc, fn.data());
+    o[j] = r[j] + delta;
+    soma += fabs(delta);
+  };
+  const int nb = nc > 1 ? (nc - 2) / 4 : 0;  // blocks of 4 inner pixels from 1
+  int j = 0;
+  if (nb > 0) {
+    arestas(0);
+    pixel(0);
+    // g of the S and E edges of block b (pixels 1 + 4b on), computed a few
+    // blocks ahead of their use so that the divisions overlap the sum.
+    auto bordas = [&](int b) {
+      const int jb = 1 + 4 * b;
+      V4 c, e, qe;
+      carrega(c, r + jb);
+      if (rs) {
+        V4 s, qs;
+        carrega(s, rs + jb);
+        g(s - c, qs);
+        guarda(gs + jb, qs);
+      }
+      carrega(e, r + jb + 1);
+      g(e - c, qe);
+      guarda(ge + jb, qe);
+    };
+    const int adiante = 4;
+    for (int b = 0; b < adiante && b < nb; b++) bordas(b);
+    const V4 zero = {0, 0, 0, 0};
+    const double k = X ? dtm[4] : dtm[2 + (rn != nullptr) + (rs != nullptr)];
+    V4 pe = {0, 0, 0, ge[0]};  // lane 3: g of the edge into the block
+    for (int b = 0; b < nb; b++) {
+      if (b + adiante < nb) bordas(b + adiante);
+      j = 1 + 4 * b;
+      V4 c, e, w, qe;
+      carrega(c, r + j);
+      V4 fz = zero;  // the clamped flux of a missing row
+      if (X && (!rn || !rs)) {
+        const V4 z = c - c;
+        V4 gz;
+        g(z, gz);
+        fz = z * gz;
+      }
+      V4 sum = zero;
+      if (rn) {
+        V4 n, qn;
+        carrega(n, rn + j);
+        carrega(qn, gn + j);
+        if (X)
+          sum = (n - c) * qn;
+        else
+          sum += (n - c) * qn;
+      } else if (X) {
+        sum = fz;
+      }
+      if (rs) {
+        V4 s, qs;
+        carrega(s, rs + j);
+        carrega(qs, gs + j);
+        sum += (s - c) * qs;
+      } else if (X) {
+        sum += fz;
+      }
+      carrega(e, r + j + 1);
+      carrega(qe, ge + j);
+      sum += (e - c) * qe;
+      carrega(w, r + j - 1);
+      const V4 qw = __builtin_shufflevector(pe, qe, 3, 4, 5, 6);
+      pe = qe;
+      sum += (w - c) * qw;
+      const V4 delta = k * sum, v = c + delta;
+      guarda(o + j, v);
+      soma += fabs(delta[0]);
+      soma += fabs(delta[1]);
+      soma += fabs(delta[2]);
+      soma += fabs(delta[3]);
+    }
+    j = 1 + 4 * nb;
+  }
+  for (int t = j; t < nc; t++) arestas(t);
+  for (; j < nc; j++) pixel(j);
+  return soma;
+}
+
+// Letter '1' compiled twice (AVX2 and the default), the copy chosen at load.
+__attribute__((target_clones("avx2", "default"))) double linhaum(double K2, const double* rn, const double* r,
+                                                                 const double* rs, const double* gn, double* gs,
+                                                                 double* ge, double* o, int nc, const double* dtm,
+                                                                 double soma) {
+  return linha<false>(GUM{K2}, rn, r, rs, gn, gs, ge, o, nc, dtm, soma);
+}
+__attribute__((target_clones("avx2", "default"))) double linhaumx(double K2, const double* rn, const double* r,
+                                                                  const double* rs, const double* gn, double* gs,
+                                                                  double* ge, double* o, int nc, const double* dtm,
+                                                                  double soma) {
+  return linha<true>(GUM{K2}, rn, r, rs, gn, gs, ge, o, nc, dtm, soma);
+}
+
+// A step row by row, g once per edge: the inside-neighbour step, or with X
+// the clamped one.
+template <bool X>
+double passo(const IMGDBL& u, IMGDBL& d, const FUNCAOG& g, double dt) {
+  const int nl = u.nl, nc = u.nc;
+  d.redim(nl, nc);
+  const size_t tam = static_cast<size_t>(nc > 0 ? nc : 0);
+  std::vector<double> gn(tam), gs(tam), ge(tam);
+  const double dtm[5] = {0, dt / 1, dt / 2, dt / 3, dt / 4};
+  double soma = 0;
+  for (int i = 0; i < nl; i++) {
+    const double* rn = i > 0 ? u.lin[i - 1] : nullptr;
+    const double* rs = i + 1 < nl ? u.lin[i + 1] : nullptr;
+    if (g.letra() == '1')
+      soma = (X ? linhaumx : linhaum)(g.K2(), rn, u.lin[i], rs, gn.data(), gs.data(), ge.data(), d.lin[i], nc, dtm,
+                                      soma);
+    else
+      soma = linha<X>(GLETRA{g}, rn, u.lin[i], rs, gn.data(), gs.data(), ge.data(), d.lin[i], nc, dtm, soma);
+    gn.swap(gs);
   }
   return soma / double(int64_t(nl) * nc);
+}
+
+// The steps read source rows after writing destination rows: a destination
+// that is the source itself steps from a copy.
+template <class PASSO>
+double semalias(const IMGDBL& u, const IMGDBL& d, PASSO passo) {
+  if (&u != &d) return passo(u);
+  const IMGDBL v = u;
+  return passo(v);
 }
 
 // Absolute neighbour differences as FLT, pixel by pixel, vertical first.
@@ -248,12 +309,12 @@ double g(double x, double K, char modo) { return FUNCAOG(K, modo)(x); }
 
 double diffstepx(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
   if (copia(u, d, K)) return 0;
-  return passox(u, d, FUNCAOG(K, modo), dt);
+  return semalias(u, d, [&](const IMGDBL& v) { return passo<true>(v, d, FUNCAOG(K, modo), dt); });
 }
 
 double diffstep(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
   if (copia(u, d, K)) return 0;
-  return passorapido(u, d, FUNCAOG(K, modo), dt);
+  return semalias(u, d, [&](const IMGDBL& v) { return passo<false>(v, d, FUNCAOG(K, modo), dt); });
 }
 
 double diffstepreg(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt, double sigma) {
@@ -273,12 +334,15 @@ double diffstepreg(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt, d
 }
 
 IMGDBL diffuse(IMGDBL a, int niter, double K, char modo, double dt) {
+  if (niter <= 0) return a;
+  // Source and result share size, origin and fundo, and every step writes
+  // all pixels: the two trade places instead of copying.
   IMGDBL r = a;
   for (int it = 0; it < niter; it++) {
     diffstep(a, r, K, modo, dt);
-    a = r;
+    std::swap(a, r);
   }
-  return r;
+  return a;
 }
 
 IMGDBL diffusex(IMGDBL a, int niter, double K, char modo, double dt) {

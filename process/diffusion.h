@@ -3,6 +3,7 @@
 // A step writes u + delta into the destination and returns the mean |delta|.
 // The flux between neighbours is d g(d, K, modo) with d the neighbour minus
 // the pixel. |K| < epsilon copies the source and returns 0, whatever modo.
+// The destination may be the source itself.
 #pragma once
 #include "image/image.h"
 

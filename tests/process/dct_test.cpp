@@ -28,6 +28,28 @@ TEST(Dct, ConstantVectorsAndRoundTrips) {
   EXPECT_DEATH(idct(VETOR<double>()), "Erro VETOR::operator\\(\\) - Indice invalido");
 }
 
+// Plans are kept between calls: a transform gives the same bits whatever
+// lengths came before it, short or long.
+TEST(Dct, SameBitsAfterOtherLengths) {
+  IMGFLT a(8, 8);
+  for (int i = 0; i < a.n; i++) a.buf[i] = FLT(sorteiad(-1, 1));
+  VETOR<double> x(7);
+  for (int i = 0; i < x.n(); i++) x.v[i] = sorteiad(-1, 1);
+  const IMGFLT d = dct(a), id = idct(a);
+  const VETOR<double> X = dct(x);
+  VETOR<double> longo(1500);
+  for (int i = 0; i < longo.n(); i++) longo.v[i] = sorteiad(-1, 1);
+  for (int k = 0; k < 2; k++) {
+    dct(IMGFLT(5, 9, 1.0f));
+    idct(longo);
+    dct(VETOR<double>(3, 1.0, 2.0, 3.0));
+    EXPECT_TRUE(iguais(dct(a), d));
+    EXPECT_TRUE(iguais(idct(a), id));
+    const VETOR<double> Y = dct(x);
+    for (int i = 0; i < x.n(); i++) EXPECT_EQ(Y.v[i], X.v[i]) << i;
+  }
+}
+
 TEST(Dct, MatchesSciPy) {
   PRECISA_SCIPY();
   std::vector<int> tams;

@@ -40,6 +40,35 @@ double refdiffstep(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
   return soma / (double(u.nl) * u.nc);
 }
 
+// Literal clamped step: N, S, E, W read through access 'x', summed from N.
+double refdiffstepx(const IMGDBL& u, IMGDBL& d, double K, char modo, double dt) {
+  if (fabs(K) < 1e-20) {
+    d = u;
+    return 0;
+  }
+  d.redim(u.nl, u.nc);
+  auto fluxo = [&](double df) { return df * g(df, K, modo); };
+  double soma = 0;
+  for (int i = 0; i < u.nl; i++)
+    for (int j = 0; j < u.nc; j++) {
+      const double c = u(i, j);
+      double s = fluxo(u(i - 1, j, 'x') - c);
+      s += fluxo(u(i + 1, j, 'x') - c);
+      s += fluxo(u(i, j + 1, 'x') - c);
+      s += fluxo(u(i, j - 1, 'x') - c);
+      const double delta = (dt / 4) * s;
+      d(i, j) = c + delta;
+      soma += fabs(delta);
+    }
+  return soma / (double(u.nl) * u.nc);
+}
+
+typedef double (*PASSO)(const IMGDBL&, IMGDBL&, double, char, double);
+const struct {
+  const char* nome;
+  PASSO passo, literal;
+} passos[] = {{"diffstep", diffstep, refdiffstep}, {"diffstepx", diffstepx, refdiffstepx}};
+
 IMGDBL aleat(int nl, int nc) {
   IMGDBL a(nl, nc);
   for (int i = 0; i < a.n; i++) a.buf[i] = sorteia(0, 3) == 0 ? 0.0 : sorteiad(-2, 2);  // equal neighbours too
@@ -92,30 +121,36 @@ TEST(Diffusion, StepsOnSmallImages) {
   EXPECT_DEATH(diffstep(a, d, 1, 'z', 1), "Erro g: modo inexistente");
 }
 
-// The inside-neighbour step computes each edge's flux once; it must match
-// the literal step bit for bit.
-TEST(Diffusion, StepMatchesLiteral) {
-  const TAM tams[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {7, 9}, {31, 17}};
-  for (const TAM& t : tams)
-    for (char m : {'1', '2', 't', 'i', 'd', 'l', 'f'}) {
-      const IMGDBL u = aleat(t.nl, t.nc);
-      IMGDBL d, r;
-      const double s = diffstep(u, d, 0.8, m, 0.7), sr = refdiffstep(u, r, 0.8, m, 0.7);
-      EXPECT_TRUE(iguais(d, r)) << t.nl << "x" << t.nc << " " << m;
-      EXPECT_EQ(s, sr);
-    }
+// The steps compute each edge's g once; they must match the literal steps
+// bit for bit.
+TEST(Diffusion, StepsMatchLiteral) {
+  // Widths around the four-pixel blocks of the inner rows, and rows long
+  // enough for the look-ahead of the edge terms.
+  const TAM tams[] = {{1, 1}, {1, 6},  {6, 1},   {2, 2},  {3, 5},  {4, 6},  {3, 7},
+                      {7, 9}, {5, 10}, {31, 17}, {6, 43}, {1, 30}, {2, 25}};
+  for (const auto& p : passos)
+    for (const TAM& t : tams)
+      for (char m : {'1', '2', 't', 'i', 'd', 'l', 'f'}) {
+        const IMGDBL u = aleat(t.nl, t.nc);
+        IMGDBL d, r;
+        const double s = p.passo(u, d, 0.8, m, 0.7), sr = p.literal(u, r, 0.8, m, 0.7);
+        EXPECT_TRUE(iguais(d, r)) << p.nome << " " << t.nl << "x" << t.nc << " " << m;
+        EXPECT_EQ(s, sr) << p.nome;
+      }
   // Signed zeros and infinities keep the literal signs; NaN stays NaN (its
   // sign and payload follow the compiler's operand order).
   const IMGDBL z(3, 4, 0.0, -0.0, -0.0, 0.0, INFINITY, INFINITY, 1.0, NAN, 2.0, -INFINITY, 0.0, 0.0);
-  for (char m : {'1', 'd', 't'}) {
-    IMGDBL d, r;
-    diffstep(z, d, 1, m, 1);
-    refdiffstep(z, r, 1, m, 1);
-    ASSERT_EQ(d.n, r.n);
-    for (int i = 0; i < d.n; i++)
-      EXPECT_TRUE(std::isnan(d.buf[i]) ? std::isnan(r.buf[i]) : std::memcmp(d.buf + i, r.buf + i, sizeof(double)) == 0)
-          << m << " " << i;
-  }
+  for (const auto& p : passos)
+    for (char m : {'1', 'd', 't'}) {
+      IMGDBL d, r;
+      p.passo(z, d, 1, m, 1);
+      p.literal(z, r, 1, m, 1);
+      ASSERT_EQ(d.n, r.n);
+      for (int i = 0; i < d.n; i++)
+        EXPECT_TRUE(std::isnan(d.buf[i]) ? std::isnan(r.buf[i])
+                                         : std::memcmp(d.buf + i, r.buf + i, sizeof(double)) == 0)
+            << p.nome << " " << m << " " << i;
+    }
 }
 
 TEST(Diffusion, RegularisedStep) {
@@ -180,4 +215,19 @@ TEST(Diffusion, Drivers) {
   const IMGDBL rdx = diffusex(a, 1, 0.5, '1', 0.2);
   diffstepx(a, d, 0.5, '1', 0.2);
   for (int i = 0; i < a.n; i++) EXPECT_EQ(rdx.buf[i], d.buf[i]);
+}
+
+// A step whose destination is its own source gives the step from a copy.
+TEST(Diffusion, StepInPlace) {
+  const IMGDBL a = aleat(9, 14);
+  for (char m : {'1', 'l'}) {
+    IMGDBL d, u = a;
+    const double s = diffstep(a, d, 0.8, m, 0.7);
+    EXPECT_EQ(diffstep(u, u, 0.8, m, 0.7), s) << m;
+    EXPECT_TRUE(iguais(u, d)) << m;
+    u = a;
+    const double sx = diffstepx(a, d, 0.8, m, 0.7);
+    EXPECT_EQ(diffstepx(u, u, 0.8, m, 0.7), sx) << m;
+    EXPECT_TRUE(iguais(u, d)) << m;
+  }
 }
