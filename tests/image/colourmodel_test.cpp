@@ -92,8 +92,8 @@ TEST(YCbCr, ExactAgainstNumPyOnEveryInput) {
   for (int k = 0; k < (1 << 24) && bad < 10; k++) {
     const COR c(BYTE(k >> 16), BYTE(k >> 8), BYTE(k));
     const COR a = rgb2ycbcr(c), b = ycbcr2rgb(c);
-    const COR fa(BYTE(f[3 * k]), BYTE(f[3 * k + 1]), BYTE(f[3 * k + 2]));
-    const COR fb(BYTE(inv[3 * k]), BYTE(inv[3 * k + 1]), BYTE(inv[3 * k + 2]));
+    const COR fa = COR(BYTE(f[3 * k]), BYTE(f[3 * k + 1]), BYTE(f[3 * k + 2]));
+    const COR fb = COR(BYTE(inv[3 * k]), BYTE(inv[3 * k + 1]), BYTE(inv[3 * k + 2]));
     if (a != fa || b != fb) {
       ADD_FAILURE() << "colour " << k;
       bad++;
