@@ -94,12 +94,27 @@ IMGBIN areafilter(const IMGBIN& a, int n) {
 }
 
 IMGBIN compcentres(IMGBIN a) {
+  // The result takes a's block: the scan whitens every component, and each
+  // centre is set black once the scan has passed the row below it, where no
+  // component found later can reach it.
   a.fundo = 1;
-  IMGBIN r(a.nl, a.nc, true);
-  if (!a.buf) return r;
+  a.lc = int((int64_t(a.nl) - 1) / 2);
+  a.cc = int((int64_t(a.nc) - 1) / 2);
+  if (!a.buf) return a;
   const uint32_t fill = ~lastmask(a.nc);
   const int last = a.nwl - 1;
-  for (int l = 0; l < a.nl; l++)
+  std::vector<Pos> pendentes;
+  auto poe = [&](int ate) {
+    size_t k = 0;
+    for (const Pos& p : pendentes)
+      if (p.l <= ate)
+        a.lin[p.l][p.c >> 5] &= ~(0x80000000u >> (p.c & 31));
+      else
+        pendentes[k++] = p;
+    pendentes.resize(k);
+  };
+  for (int l = 0; l < a.nl; l++) {
+    if (!pendentes.empty()) poe(l - 2);
     for (int k = 0; k <= last; k++)
       for (;;) {
         // Whitening a component only sets bits, so the word is read again
@@ -108,9 +123,12 @@ IMGBIN compcentres(IMGBIN a) {
         if (k == last) w |= fill;
         if (w == ~0u) break;
         const int c = 32 * k + __builtin_clz(~w);
-        int lc, cc;
-        floodcentre(a, l, c, lc, cc);
-        r(lc, cc) = false;
+        Pos p;
+        floodcentre(a, l, c, p.l, p.c);
+        pendentes.push_back(p);
       }
-  return r;
+  }
+  poe(a.nl);
+  for (int l = 0; l < a.nl; l++) a.lin[l][last] &= ~fill;  // fill bits cleared, as allocation leaves them
+  return a;
 }
