@@ -75,14 +75,21 @@ void triagemlinha(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand, int
   const v32u zero = v32u{}, TH = zero + BYTE(th), ESC = zero + BYTE(esc), CLA = zero + BYTE(cla);
   int c = R;
   for (; c + 32 <= nc - R; c += 32) {
-    v32u a, r0, r1, r2, r3;
+    v32u a, r0, r1, r2, r3, r4, r5, r6, r7;
     CARREGA(a, v + c);
     CARREGA(r0, up + c - R);
     CARREGA(r1, up + c + R);
     CARREGA(r2, dn + c - R);
     CARREGA(r3, dn + c + R);
+    CARREGA(r4, up + c);
+    CARREGA(r5, dn + c);
+    CARREGA(r6, v + c - R);
+    CARREGA(r7, v + c + R);
     const v32u mx01 = MAIOR(r0, r1), mx23 = MAIOR(r2, r3), mn01 = MENOR(r0, r1), mn23 = MENOR(r2, r3);
-    const v32u mx = MAIOR(mx01, mx23), mn = MENOR(mn01, mn23);
+    const v32u mx45 = MAIOR(r4, r5), mx67 = MAIOR(r6, r7), mn45 = MENOR(r4, r5), mn67 = MENOR(r6, r7);
+    const v32u mx0123 = MAIOR(mx01, mx23), mx4567 = MAIOR(mx45, mx67);
+    const v32u mn0123 = MENOR(mn01, mn23), mn4567 = MENOR(mn45, mn67);
+    const v32u mx = MAIOR(mx0123, mx4567), mn = MENOR(mn0123, mn4567);
     // a - mx > th and mx <= esc; mn - a > th and mn >= cla.
     const v32u dp = SUBSAT(a, mx), dn_ = SUBSAT(mn, a);
     const auto p = (SUBSAT(dp, TH) != zero) & (SUBSAT(mx, ESC) == zero);
