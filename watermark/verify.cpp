@@ -20,6 +20,16 @@
 #include "watermark/profile.h"
 #include "watermark/settings.h"
 
+namespace {
+
+// int(floor(x)) for x within the int range, without a library call.
+inline int chao(double x) {
+  const int i = int(x);
+  return x < i ? i - 1 : i;
+}
+
+}  // namespace
+
 IMGFLT verifypoints(const IMGGRY& scan, IMGBIN& M) {
   const int cs = canonsize;
   printf("<<Extraindo pontos isolados e redimensionando para tamanho canonico...>>\n");
@@ -172,8 +182,15 @@ IMGFLT verifyregister(IMGFLT F, const IMGBIN& M) {
     for (int C = -m; C <= N - m - 1; C++) {
       const double px = a.x + (b.x - a.x) * C * r;
       const double py = a.y + (b.y - a.y) * C * r;
-      const int il = int(floor(px)), ic = int(floor(py));
-      const FLT r00 = R(il, ic), r01 = R(il, ic + 1), r10 = R(il + 1, ic), r11 = R(il + 1, ic + 1);
+      const int il = chao(px), ic = chao(py);
+      FLT r00, r01, r10, r11;
+      if (il >= 0 && il + 1 < R.nl && ic >= 0 && ic + 1 < R.nc) {
+        const FLT* a0 = R.lin[il] + ic;
+        const FLT* a1 = R.lin[il + 1] + ic;
+        r00 = a0[0], r01 = a0[1], r10 = a1[0], r11 = a1[1];
+      } else {
+        r00 = R(il, ic), r01 = R(il, ic + 1), r10 = R(il + 1, ic), r11 = R(il + 1, ic + 1);
+      }
       if (r00 == 1.0f && r01 == 1.0f && r10 == 1.0f && r11 == 1.0f) continue;
       const double fl = px - il, fc = py - ic;
       const FLT v = FLT((1 - fl) * (1 - fc) * r00 + (1 - fl) * fc * r01 + fl * (1 - fc) * r10 + fl * fc * r11);
