@@ -94,7 +94,7 @@ def main():
         ("VornJet 1200 dpi PGM / VornJet 600 dpi PGM", v(jet, "jet1200.pgm"), v(jet, "jet600.pgm")),
     ]
     res = {p[0]: {"wall": ([], [], []), "cpu": ([], [], [])} for p in pairs}
-    peak = []
+    peak, peak1200 = [], []
     for _ in range(a.runs):
         for name, num, den in pairs:
             x, y = num(), den()
@@ -106,6 +106,8 @@ def main():
                 res[name][k][2].append(tx[i] / ty[i])
             if name.startswith("VornJet 600 dpi PGM, first"):
                 peak.append(x[1])
+            if name.startswith("VornJet 1200 dpi"):
+                peak1200.append(x[1])
     med = statistics.median
     for k in ("cpu", "wall"):
         print("%-46s %9s %9s %7s %7s %7s %9s" % ("%s: medians of %d interleaved pairs" % (k, a.runs), "A s", "B s",
@@ -115,6 +117,8 @@ def main():
             print("%-46s %9.3f %9.3f %7.3f %7.3f %7.3f %9.3f" % (name, med(ta), med(tb), med(r), min(r), max(r),
                                                                min(ta) / min(tb)))
     print("VornJet 600 dpi PGM peak memory: median %.1f MB (max %.1f MB)" % (med(peak) / 1024, max(peak) / 1024))
+    print("VornJet 1200 dpi PGM peak memory: median %.1f MB (max %.1f MB)" % (med(peak1200) / 1024,
+                                                                             max(peak1200) / 1024))
 
 
 if __name__ == "__main__":

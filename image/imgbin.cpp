@@ -5,7 +5,9 @@
 #include <utility>
 #include "image/bitrows.h"
 
-void IMGBIN::aloca(int nl_, int nc_) {
+void IMGBIN::aloca(int nl_, int nc_) { alocacom(nl_, nc_, false); }
+
+void IMGBIN::alocacom(int nl_, int nc_, bool v) {
   nl = nl_;
   nc = nc_;
   fundo |= 1u;
@@ -21,7 +23,16 @@ void IMGBIN::aloca(int nl_, int nc_) {
   nw = imgcount(nwl, nl_, msgaloca);
   try {
     buf = static_cast<uint32_t*>(bigalloc(size_t(nw) * sizeof(uint32_t)));
-    std::fill_n(buf, size_t(nw), 0u);  // fill bits start cleared
+    const int rem = nc_ & 31;
+    if (!v || rem == 0) {
+      std::fill_n(buf, size_t(nw), v ? ~0u : 0u);
+    } else {  // fill bits start cleared
+      const uint32_t last = ~0u << (32 - rem);
+      for (uint32_t* w = buf; w < buf + nw; w += nwl) {
+        std::fill_n(w, size_t(nwl - 1), ~0u);
+        w[nwl - 1] = last;
+      }
+    }
     lin = new uint32_t*[size_t(nl_)];
   } catch (const std::bad_alloc&) {
     fatalError(msgaloca, "");

@@ -31,10 +31,7 @@ class IMGBIN {
 
   IMGBIN() { aloca(0, 0); }
   IMGBIN(int nl_, int nc_) { aloca(nl_, nc_); }
-  IMGBIN(int nl_, int nc_, bool v) {
-    aloca(nl_, nc_);
-    preenche(v);
-  }
+  IMGBIN(int nl_, int nc_, bool v) { alocacom(nl_, nc_, v); }
   // IMGBIN(nl, nc, v0, v1, ...): pixels in row-major order, one int per pixel
   // after the first two, white when nonzero.
   template <class... A>
@@ -103,6 +100,8 @@ class IMGBIN {
   int npix() const { return n; }
 
  private:
+  // aloca with every pixel v (the fill bits cleared) in one pass.
+  void alocacom(int nl_, int nc_, bool v);
   void setlist(const bool* vals, int count);
   void copydata(const IMGBIN& o);
   void freeblock();

@@ -7,7 +7,8 @@
 IMGBIN areafilter(const IMGBIN& a, int n);
 
 // One black pixel per black 4-connected component of a, at the centre of the
-// component's bounding box (halves rounded down), on white (a new image).
+// component's bounding box (halves rounded down), on white. The result is
+// a's block, its fundo white, its centre the default one.
 IMGBIN compcentres(IMGBIN a);
 
 // Helpers of the two above, on a grey working copy g (255 white, 0 black not

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include "core/base.h"
 
 namespace {
@@ -30,20 +31,55 @@ bool afastado(const std::vector<PARLC>& lista, int l, int c, double x) {
   return true;
 }
 
+// Columns per block of the block extremes.
+const int bloco = 64;
+
+// The largest (MIN: smallest) value of every block of `bloco` columns of every
+// row, in row-major order; values that never compare better (NaN) are left
+// out, so a block whose extreme is not better than a bound holds no pixel
+// that is.
+template <class IMG, class V, bool MIN>
+std::vector<V> extremos(const IMG& a, V pior) {
+  const int nb = (a.nc + bloco - 1) / bloco;
+  std::vector<V> e;
+  if (!a.buf) return e;
+  e.assign(size_t(a.nl) * size_t(nb), pior);
+  for (int i = 0; i < a.nl; i++) {
+    const auto* row = a.lin[i];
+    for (int b = 0; b < nb; b++) {
+      V m = pior;
+      const int j1 = std::min(a.nc, (b + 1) * bloco);
+      for (int j = b * bloco; j < j1; j++) {
+        const V v = V(row[j]);
+        if (MIN ? v < m : v > m) m = v;
+      }
+      e[size_t(i) * size_t(nb) + size_t(b)] = m;
+    }
+  }
+  return e;
+}
+
 // One scan of kminlmax: the best value (strictly better than `inicio` and than
 // every earlier candidate) whose distance to the k points chosen is above x.
+// Blocks whose extreme is not better than the best so far are passed over.
 template <class IMG, class V, bool MIN>
-bool escolhe(const IMG& a, V inicio, const PONTOI2* p, int k, double x, PONTOI2& pos) {
+bool escolhe(const IMG& a, const std::vector<V>& ext, V inicio, const PONTOI2* p, int k, double x, PONTOI2& pos) {
   V best = inicio;
   if (a.buf) {
+    const int nb = (a.nc + bloco - 1) / bloco;
     for (int i = 0; i < a.nl; i++) {
       const auto* row = a.lin[i];
-      for (int j = 0; j < a.nc; j++) {
-        const V v = V(row[j]);
-        if (MIN ? v < best : v > best) {
-          if (distmin(p, k, i, j) > x) {
-            best = v;
-            pos = PONTOI2(i, j);
+      const V* e = &ext[size_t(i) * size_t(nb)];
+      for (int b = 0; b < nb; b++) {
+        if (!(MIN ? e[b] < best : e[b] > best)) continue;
+        const int j1 = std::min(a.nc, (b + 1) * bloco);
+        for (int j = b * bloco; j < j1; j++) {
+          const V v = V(row[j]);
+          if (MIN ? v < best : v > best) {
+            if (distmin(p, k, i, j) > x) {
+              best = v;
+              pos = PONTOI2(i, j);
+            }
           }
         }
       }
@@ -53,15 +89,21 @@ bool escolhe(const IMG& a, V inicio, const PONTOI2* p, int k, double x, PONTOI2&
 }
 
 template <class IMG, class V>
-VETOR<PONTOI2> kminlmaxT(const IMG& a, int c, int d, double x, V vmin, V vmax) {
+VETOR<PONTOI2> kminlmaxT(const IMG& a, int c, int d, double x, V vmin, V vmax, V menor, V maior) {
   if (c < 0 || d < 0 || x < 0) fatalError("Erro: kminlmax", "");
   const int64_t tot = int64_t(c) + d;
   if (tot > maxint32) fatalError("Erro VETOR::aloca - Falta memoria", "");
   VETOR<PONTOI2> r(static_cast<int>(tot));
-  for (int k = 0; k < c; k++)
-    if (!escolhe<IMG, V, true>(a, vmax, r.v, k, x, r.v[k])) fatalError("Erro inesperado 1", "");
-  for (int k = c; k < int(tot); k++)
-    if (!escolhe<IMG, V, false>(a, vmin, r.v, k, x, r.v[k])) fatalError("Erro inesperado 2", "");
+  if (c > 0) {
+    const std::vector<V> ext = extremos<IMG, V, true>(a, maior);
+    for (int k = 0; k < c; k++)
+      if (!escolhe<IMG, V, true>(a, ext, vmax, r.v, k, x, r.v[k])) fatalError("Erro inesperado 1", "");
+  }
+  if (d > 0) {
+    const std::vector<V> ext = extremos<IMG, V, false>(a, menor);
+    for (int k = c; k < int(tot); k++)
+      if (!escolhe<IMG, V, false>(a, ext, vmin, r.v, k, x, r.v[k])) fatalError("Erro inesperado 2", "");
+  }
   return r;
 }
 
@@ -151,12 +193,13 @@ PONTOI2 argT(const IMGFLT& a) {
 
 }  // namespace
 
-VETOR<PONTOI2> kminlmax(IMGFLT a, int c, int d, double x) {
-  return kminlmaxT<IMGFLT, double>(a, c, d, x, -infinito, infinito);
+VETOR<PONTOI2> kminlmax(const IMGFLT& a, int c, int d, double x) {
+  const double inf = std::numeric_limits<double>::infinity();
+  return kminlmaxT<IMGFLT, double>(a, c, d, x, -infinito, infinito, -inf, inf);
 }
 
-VETOR<PONTOI2> kminlmax(IMGGRY a, int c, int d, double x) {
-  return kminlmaxT<IMGGRY, int32_t>(a, c, d, x, minint32, maxint32);
+VETOR<PONTOI2> kminlmax(const IMGGRY& a, int c, int d, double x) {
+  return kminlmaxT<IMGGRY, int32_t>(a, c, d, x, minint32, maxint32, minint32, maxint32);
 }
 
 std::vector<PARLC> kargmax(IMGFLT a, int k) {

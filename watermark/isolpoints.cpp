@@ -49,19 +49,13 @@ int media3x3(const IMGGRY& a, int l, int c) {
   return arred(soma, c1 - c0 + 1);
 }
 
-typedef short v16s __attribute__((vector_size(32)));
-typedef unsigned char v16b __attribute__((vector_size(16)));
-
-inline void carrega16(const BYTE* p, v16s& x) {
-  v16b b;
-  memcpy(&b, p, sizeof b);
-  x = __builtin_convertvector(b, v16s);
-}
+typedef unsigned char v32u __attribute__((vector_size(32)));
 
 // cand[c] = 1 when the four corner pixels of the ring around (l, c) all pass
 // the light dot test or all pass the dark dot test (see testa), else 0, for
-// R <= c < nc - R; up and dn are rows l - R and l + R. Sixteen pixels at a
-// time in 16-bit lanes.
+// R <= c < nc - R; up and dn are rows l - R and l + R. All four pass the light
+// test when the brightest of them does, the dark test when the darkest does;
+// 32 pixels at a time in byte lanes.
 __attribute__((target_clones("avx2", "default")))
 void triagemlinha(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand, int R, int nc, int th, int esc,
                   int cla) {
@@ -73,24 +67,41 @@ void triagemlinha(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand, int
     }
     return BYTE(p | q);
   };
-  const short TH = short(th), ESC = short(esc), CLA = short(cla);
+  // Byte-lane helpers, written out so that no vector crosses a call.
+#define CARREGA(x, p) memcpy(&(x), (p), sizeof(x))
+#define MENOR(a, b) ((a) < (b) ? (a) : (b))
+#define MAIOR(a, b) ((a) > (b) ? (a) : (b))
+#define SUBSAT(a, b) ((a) - MENOR(a, b))  // a - b, or 0 where b > a
+  const v32u zero = v32u{}, TH = zero + BYTE(th), ESC = zero + BYTE(esc), CLA = zero + BYTE(cla);
   int c = R;
-  for (; c + 16 <= nc - R; c += 16) {
-    v16s a, r[4];
-    carrega16(v + c, a);
-    carrega16(up + c - R, r[0]);
-    carrega16(up + c + R, r[1]);
-    carrega16(dn + c - R, r[2]);
-    carrega16(dn + c + R, r[3]);
-    v16s p = ~v16s{}, q = p;  // all ones
-    for (const v16s& x : r) {
-      p &= (a - x > TH) & (x <= ESC);
-      q &= (x - a > TH) & (x >= CLA);
-    }
-    const v16b m = __builtin_convertvector((p | q) & 1, v16b);
+  for (; c + 32 <= nc - R; c += 32) {
+    v32u a, r0, r1, r2, r3, r4, r5, r6, r7;
+    CARREGA(a, v + c);
+    CARREGA(r0, up + c - R);
+    CARREGA(r1, up + c + R);
+    CARREGA(r2, dn + c - R);
+    CARREGA(r3, dn + c + R);
+    CARREGA(r4, up + c);
+    CARREGA(r5, dn + c);
+    CARREGA(r6, v + c - R);
+    CARREGA(r7, v + c + R);
+    const v32u mx01 = MAIOR(r0, r1), mx23 = MAIOR(r2, r3), mn01 = MENOR(r0, r1), mn23 = MENOR(r2, r3);
+    const v32u mx45 = MAIOR(r4, r5), mx67 = MAIOR(r6, r7), mn45 = MENOR(r4, r5), mn67 = MENOR(r6, r7);
+    const v32u mx0123 = MAIOR(mx01, mx23), mx4567 = MAIOR(mx45, mx67);
+    const v32u mn0123 = MENOR(mn01, mn23), mn4567 = MENOR(mn45, mn67);
+    const v32u mx = MAIOR(mx0123, mx4567), mn = MENOR(mn0123, mn4567);
+    // a - mx > th and mx <= esc; mn - a > th and mn >= cla.
+    const v32u dp = SUBSAT(a, mx), dn_ = SUBSAT(mn, a);
+    const auto p = (SUBSAT(dp, TH) != zero) & (SUBSAT(mx, ESC) == zero);
+    const auto q = (SUBSAT(dn_, TH) != zero) & (SUBSAT(CLA, mn) == zero);
+    const v32u m = v32u(p | q) & 1;
     memcpy(cand + c, &m, sizeof m);
   }
   for (; c < nc - R; c++) cand[c] = um(v[c], up[c - R], up[c + R], dn[c - R], dn[c + R]);
+#undef CARREGA
+#undef MENOR
+#undef MAIOR
+#undef SUBSAT
 }
 
 // Ring offsets in ringcount's order.

@@ -20,6 +20,16 @@
 #include "watermark/profile.h"
 #include "watermark/settings.h"
 
+namespace {
+
+// int(floor(x)) for x within the int range, without a library call.
+inline int chao(double x) {
+  const int i = int(x);
+  return x < i ? i - 1 : i;
+}
+
+}  // namespace
+
 IMGFLT verifypoints(const IMGGRY& scan, IMGBIN& M) {
   const int cs = canonsize;
   printf("<<Extraindo pontos isolados e redimensionando para tamanho canonico...>>\n");
@@ -157,32 +167,40 @@ IMGFLT verifyregister(IMGFLT F, const IMGBIN& M) {
   const PONTO2 q3(dr.l - 1 - T, dr.c - 1 - T);
 
   // Bilinear map of the canonical square onto the quadrilateral q0 q1 q2 q3,
-  // sampled bilinearly in R (1.0 outside).
+  // sampled bilinearly in R (1.0 outside), and thresholded at 0.9 at once:
+  // black where the sample, as a FLT, is below 0.9. Where all four samples
+  // are 1.0 the weights sum to 1 within rounding, which is white.
   R.fundo = 1.0f;
-  IMGFLT G(N, N);
-  G.lc = m;
-  G.cc = m;
-  G.fundo = 1.0f;
+  IMGBIN B(N, N, true);
   const double r = 1.0 / (cs - 1);
   const PONTO2 dL((q2.x - q0.x) * r, (q2.y - q0.y) * r);
   const PONTO2 dR((q3.x - q1.x) * r, (q3.y - q1.y) * r);
   for (int L = -m; L <= N - m - 1; L++) {
     const PONTO2 a(q0.x + L * dL.x, q0.y + L * dL.y);
     const PONTO2 b(q1.x + L * dR.x, q1.y + L * dR.y);
-    FLT* g = G.lin[L + m];
+    uint32_t* g = B.lin[L + m];
     for (int C = -m; C <= N - m - 1; C++) {
       const double px = a.x + (b.x - a.x) * C * r;
       const double py = a.y + (b.y - a.y) * C * r;
-      const int il = int(floor(px)), ic = int(floor(py));
+      const int il = chao(px), ic = chao(py);
+      FLT r00, r01, r10, r11;
+      if (il >= 0 && il + 1 < R.nl && ic >= 0 && ic + 1 < R.nc) {
+        const FLT* a0 = R.lin[il] + ic;
+        const FLT* a1 = R.lin[il + 1] + ic;
+        r00 = a0[0], r01 = a0[1], r10 = a1[0], r11 = a1[1];
+      } else {
+        r00 = R(il, ic), r01 = R(il, ic + 1), r10 = R(il + 1, ic), r11 = R(il + 1, ic + 1);
+      }
+      if (r00 == 1.0f && r01 == 1.0f && r10 == 1.0f && r11 == 1.0f) continue;
       const double fl = px - il, fc = py - ic;
-      g[C + m] = FLT((1 - fl) * (1 - fc) * R(il, ic) + (1 - fl) * fc * R(il, ic + 1) +
-                     fl * (1 - fc) * R(il + 1, ic) + fl * fc * R(il + 1, ic + 1));
+      const FLT v = FLT((1 - fl) * (1 - fc) * r00 + (1 - fl) * fc * r01 + fl * (1 - fc) * r10 + fl * fc * r11);
+      if (v < 0.9) g[(C + m) >> 5] &= ~(0x80000000u >> ((C + m) & 31));
     }
   }
   R.redim(0, 0);
 
   // Back to one black pixel per registered point.
-  G = IMGFLT(compcentres(threshbin(G, 0.9)));
+  IMGFLT G(compcentres(std::move(B)));
   G.lc = m;
   G.cc = m;
   G.fundo = 1.0f;

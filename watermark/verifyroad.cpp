@@ -16,7 +16,9 @@ void verifyroad(const char* nomeimg, const char* nomevet, int semente) {
   // Verify allocates and frees work images of up to 64 MB many times over
   // (the FFT planes alone are 32 MB each). Served from the heap and kept
   // there, their pages are faulted in once instead of on every allocation.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  // The scan itself (154 MB at 1200 dpi) comes from the heap too, so that
+  // the work images after it reuse its pages.
+  mallopt(M_MMAP_THRESHOLD, 512 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
   IMGGRY scan;

@@ -160,6 +160,10 @@ TEST(CompCentres, BoxCentres) {
       {{"###", "#.#", "###"}, "...\n.#.\n...\n"},
       // Two components with the same box centre give one black pixel.
       {{"#####", "#...#", "#.#.#", "#...#", "#####"}, ".....\n.....\n..#..\n.....\n.....\n"},
+      // A component inside a ring, beside the ring's centre: the centre is
+      // not part of it.
+      {{"#######", "#.....#", "#.....#", "#...#.#", "#...#.#", "#.....#", "#######"},
+       ".......\n.......\n.......\n...##..\n.......\n.......\n.......\n"},
       // Even box sides round down.
       {{"....", "##..", "##.."}, "....\n#...\n....\n"},
   };

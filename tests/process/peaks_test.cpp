@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -103,6 +104,46 @@ TEST(Kminlmax, GreyImage) {
   EXPECT_EQ(r.v[1].c, 0);
   EXPECT_EQ(r.v[2].l, 2);
   EXPECT_EQ(r.v[2].c, 3);
+}
+
+// kminlmax as plain scans: every pixel of every scan, compared as doubles.
+std::vector<PARLC> refkminlmax(const IMGFLT& a, int c, int d, double x) {
+  std::vector<PARLC> r;
+  for (int k = 0; k < c + d; k++) {
+    const bool mn = k < c;
+    double best = mn ? 1e30 : -1e30;
+    PARLC pos(-1, -1);
+    for (int i = 0; i < a.nl; i++)
+      for (int j = 0; j < a.nc; j++) {
+        const double v = a.lin[i][j];
+        if (!(mn ? v < best : v > best)) continue;
+        bool longe = true;
+        for (const PARLC& p : r) longe = longe && dist(p, PARLC(i, j)) > x;
+        if (longe) best = v, pos = PARLC(i, j);
+      }
+    r.push_back(pos);
+  }
+  return r;
+}
+
+TEST(Kminlmax, MatchesPlainScansAcrossBlocks) {
+  // Widths around the block size, few distinct values (ties), NaN and
+  // infinities that never win, and a broad hill so that the best value of a
+  // block often lies inside the excluded discs.
+  const FLT nan = std::nanf(""), inf = std::numeric_limits<FLT>::infinity();
+  for (int rep = 0; rep < 30; rep++) {
+    const int nl = 1 + int(rng() % 40), nc = 1 + int(rng() % 150);
+    IMGFLT a = aleat(nl, nc);
+    if (rep % 3 == 1)
+      for (int i = 0; i < a.n; i++) a.buf[i] = FLT(100 - std::abs(i / nc - nl / 2) - std::abs(i % nc - nc / 2));
+    for (int k = 0; k < 4; k++) a.buf[rng() % a.n] = (k & 1) ? nan : (k & 2 ? inf : -inf);
+    const int c = int(rng() % 3), d = 1 + int(rng() % 5);
+    const double x = double(rng() % 6);
+    if (refkminlmax(a, c, d, x).back().first < 0) continue;  // not enough room
+    const VETOR<PONTOI2> r = kminlmax(a, c, d, x);
+    const std::vector<PARLC> want = refkminlmax(a, c, d, x);
+    for (int k = 0; k < c + d; k++) EXPECT_EQ(PARLC(r.v[k].l, r.v[k].c), want[size_t(k)]) << rep << " " << k;
+  }
 }
 
 TEST(KminlmaxDeath, Errors) {

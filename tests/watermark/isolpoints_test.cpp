@@ -130,6 +130,25 @@ TEST(IsolPoints, SameAsWholeRingCounts) {
     }
 }
 
+TEST(IsolPoints, ScreenAtTheByteLimits) {
+  // Noise over the whole byte range and a page of only 0 and 255, with the
+  // thresholds at their ends: the screen's saturating byte arithmetic must
+  // keep every pixel that the whole ring passes.
+  struct Set {
+    int d, th, cl, es;
+  };
+  const Set sets[] = {{1, 0, 0, 255}, {2, 254, 255, 0}, {1, 0, 255, 0}, {3, 100, 128, 128}, {1, 255, 0, 255}};
+  uint64_t seed = 99;
+  for (bool twolevels : {false, true})
+    for (const Set& s : sets) {
+      LCG g(seed++);
+      IMGGRY a(37, 150);
+      for (int i = 0; i < a.n; i++) a.buf[i] = BYTE(twolevels ? 255 * g.below(2) : g.below(256));
+      IMGBIN got = isolpoints(a, s.d, s.th, 0, 0, s.cl, s.es);
+      EXPECT_TRUE(got == isolref(a, s.d, s.th, 0, 0, s.cl, s.es)) << "dist " << s.d << " Thresh " << s.th;
+    }
+}
+
 TEST(IsolPoints, EmptyImage) {
   IMGBIN r = isolpoints(IMGGRY(0, 0), 4, 30, 0, 0, 192, 128);
   EXPECT_EQ(r.nl, 0);
