@@ -8,7 +8,10 @@
 // AviRatios runs the five in turn, round after round, so that a change in
 // the machine's load falls on all of them alike, and reports the medians of
 // the raw times (ms) and of the per-round ratios. The single benchmarks after
-// it time each alone.
+// it time each alone; back to back, LeAviCor mostly gets the block it freed a
+// moment before, while in AviRatios seconds pass between two reads and the
+// kernel may have to supply fresh memory each time (much dearer on some
+// virtual machines).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
