@@ -101,26 +101,12 @@ class IMGT {
   int n;
 
   // Sets the fields and allocates; never frees what the image held.
-  void aloca(int nl_, int nc_) {
-    nl = nl_;
-    nc = nc_;
-    fundo = T{};
-    n = imgcount(nl_, nc_, D::msgaloca);
-    lc = int((int64_t(nl_) - 1) / 2);
-    cc = int((int64_t(nc_) - 1) / 2);
-    buf = nullptr;
-    lin = nullptr;
-    if (nl_ < 1 || nc_ < 1) return;
-    try {
-      buf = static_cast<T*>(bigalloc(size_t(n) * sizeof(T)));
-      std::uninitialized_default_construct_n(buf, size_t(n));  // CPX starts at (0, 0)
-      lin = new T*[size_t(nl_)];
-    } catch (const std::bad_alloc&) {
-      fatalError(D::msgaloca, "");
-    }
-    T* p = buf;
-    for (int l = 0; l < nl_; l++, p += nc_) lin[l] = p;
-  }
+  void aloca(int nl_, int nc_) { allocate(nl_, nc_, nullptr); }
+  // As aloca, with the pixels placed in `block` (room for nl x nc of them),
+  // which stays its owner's: the image never frees it, a move copies the
+  // pixels out, and a change of size moves the image to a block of its own.
+  // The frame sequences keep their frames' pixels so.
+  void aloca(int nl_, int nc_, T* block) { allocate(nl_, nc_, block); }
 
   IMGT() { aloca(0, 0); }
   IMGT(int nl_, int nc_) { aloca(nl_, nc_); }
@@ -132,10 +118,15 @@ class IMGT {
     aloca(o.nl, o.nc);
     copydata(o);
   }
-  // Takes over the block; the source is left an empty 0 x 0 image.
-  IMGT(IMGT&& o) noexcept
-      : buf(o.buf), lin(o.lin), fundo(o.fundo), nl(o.nl), nc(o.nc), lc(o.lc), cc(o.cc), n(o.n) {
-    o.setempty();
+  // Takes over the block; the source is left an empty 0 x 0 image. Pixels in
+  // a block the source does not own are copied, and the source stays as it is.
+  IMGT(IMGT&& o) noexcept {
+    if (!o.owner) {
+      aloca(o.nl, o.nc);
+      copydata(o);
+      return;
+    }
+    take(o);
   }
   ~IMGT() { freeblock(); }
 
@@ -150,16 +141,9 @@ class IMGT {
   }
   IMGT& operator=(IMGT&& o) noexcept {
     if (this == &o) return *this;
+    if (!o.owner) return *this = o;
     freeblock();
-    buf = o.buf;
-    lin = o.lin;
-    fundo = o.fundo;
-    nl = o.nl;
-    nc = o.nc;
-    lc = o.lc;
-    cc = o.cc;
-    n = o.n;
-    o.setempty();
+    take(o);
     return *this;
   }
 
@@ -218,6 +202,47 @@ class IMGT {
   }
 
  private:
+  bool owner;  // buf is this image's to free (not a slice of another block)
+
+  void allocate(int nl_, int nc_, T* block) {
+    nl = nl_;
+    nc = nc_;
+    fundo = T{};
+    n = imgcount(nl_, nc_, D::msgaloca);
+    lc = int((int64_t(nl_) - 1) / 2);
+    cc = int((int64_t(nc_) - 1) / 2);
+    buf = nullptr;
+    lin = nullptr;
+    owner = true;
+    if (nl_ < 1 || nc_ < 1) return;
+    try {
+      lin = new T*[size_t(nl_)];
+      if (block) {
+        buf = block;
+        owner = false;
+      } else {
+        buf = static_cast<T*>(bigalloc(size_t(n) * sizeof(T)));
+      }
+    } catch (const std::bad_alloc&) {
+      fatalError(D::msgaloca, "");
+    }
+    std::uninitialized_default_construct_n(buf, size_t(n));  // CPX starts at (0, 0)
+    T* p = buf;
+    for (int l = 0; l < nl_; l++, p += nc_) lin[l] = p;
+  }
+  // Takes over the owned block of `o`, which is left an empty 0 x 0 image.
+  void take(IMGT& o) {
+    buf = o.buf;
+    lin = o.lin;
+    fundo = o.fundo;
+    nl = o.nl;
+    nc = o.nc;
+    lc = o.lc;
+    cc = o.cc;
+    n = o.n;
+    owner = true;
+    o.setempty();
+  }
   void copydata(const IMGT& o) {
     fundo = o.fundo;
     lc = o.lc;
@@ -226,7 +251,7 @@ class IMGT {
   }
   void freeblock() {
     if (buf) {
-      bigfree(buf);
+      if (owner) bigfree(buf);
       delete[] lin;
     }
     buf = nullptr;
@@ -235,6 +260,7 @@ class IMGT {
   void setempty() {
     buf = nullptr;
     lin = nullptr;
+    owner = true;
     nl = nc = lc = cc = n = 0;
   }
 };

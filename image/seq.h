@@ -10,7 +10,13 @@
 // The frames are public ordinary images: code may resize one. The three-index
 // access seq(i, l, c) therefore answers `fundo` outside frame i's own size as
 // well as outside the sequence's, and copia refuses a source with fewer frames.
+//
+// The frames' pixels lie in one block that the sequence owns, each frame's in
+// a slice of it. A frame given another size takes a block of its own, and a
+// frame moved out takes a copy, so no frame frees a slice or keeps one past
+// its sequence.
 #pragma once
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <string>
@@ -46,13 +52,25 @@ class SEQT : public X {
     nc = nc_;
     if constexpr (compd) this->fd = 250000;
     frames = nullptr;
+    block = nullptr;
     if (n_ < 1) return;
     try {
       frames = new F[size_t(n_)];
     } catch (const std::bad_alloc&) {
       fatalError(std::string("Erro ") + D::nome + "::aloca - Falta memoria", "");
     }
-    for (int i = 0; i < n_; i++) frames[i].redim(nl_, nc_);
+    // The frames' pixels lie in one block: one large allocation, which the
+    // kernel backs with huge pages and faults in at once, instead of n.
+    const size_t k = nl_ < 1 || nc_ < 1 ? 0 : size_t(imgcount(nl_, nc_, F::msgaloca));
+    if (k > 0) {
+      if (size_t(n_) > SIZE_MAX / sizeof(PIXEL) / k) fatalError(F::msgaloca, "");
+      try {
+        block = static_cast<PIXEL*>(bigalloc(size_t(n_) * k * sizeof(PIXEL)));
+      } catch (const std::bad_alloc&) {
+        fatalError(F::msgaloca, "");
+      }
+    }
+    for (int i = 0; i < n_; i++) frames[i].aloca(nl_, nc_, block ? block + size_t(i) * k : nullptr);
   }
 
   SEQT(int n_, int nl_, int nc_) : fundo{} { aloca(n_, nl_, nc_); }
@@ -61,12 +79,12 @@ class SEQT : public X {
     aloca(o.n, o.nl, o.nc);
     copiadados(o, o.n);
   }
-  ~SEQT() { delete[] frames; }
+  ~SEQT() { release(); }
 
   SEQT& operator=(const SEQT& o) {
     if (this == &o) return *this;
     if (o.n != n || o.nl != nl || o.nc != nc) {
-      delete[] frames;
+      release();
       aloca(o.n, o.nl, o.nc);
     }
     copiadados(o, n);
@@ -76,7 +94,7 @@ class SEQT : public X {
   // Re-allocates only when a size changes; the frames are then fresh.
   void redim(int n_, int nl_, int nc_) {
     if (n_ == n && nl_ == nl && nc_ == nc) return;
-    delete[] frames;
+    release();
     aloca(n_, nl_, nc_);
   }
 
@@ -109,10 +127,19 @@ class SEQT : public X {
   const PIXEL& operator()(int i, int l, int c) const { return const_cast<SEQT&>(*this)(i, l, c); }
 
  private:
+  // The frames' pixel block (null when they hold no pixels). A frame keeps
+  // its slice until it changes size; a frame moved out takes a copy.
+  PIXEL* block;
+
   void copiadados(const SEQT& o, int k) {
     fundo = o.fundo;
     if constexpr (compd) this->fd = o.fd;
     for (int i = 0; i < k; i++) frames[i] = o.frames[i];
+  }
+  // Frames first: none frees its slice of the block.
+  void release() {
+    delete[] frames;
+    if (block) bigfree(block);
   }
 };
 

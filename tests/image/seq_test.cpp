@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(Seq, AllocationAndRedim) {
   I3DCOR c(2, 3, 4);
   ASSERT_NE(c.frames, nullptr);
@@ -103,6 +105,99 @@ TEST(Seq, CopiesAndAssignment) {
   EXPECT_EQ(d.nl, 7);
   EXPECT_EQ(d.frames[0].nl, 1);
   EXPECT_EQ(d.fd, 500);
+}
+
+// Frames hold slices of the sequence's one pixel block. Every way a frame can
+// leave its slice (resize, move out, move in, swap) must leave the slice to
+// the sequence and the pixels intact; run under ASan for the frees.
+namespace {
+void marca(I3DGRY& s) {
+  for (int i = 0; i < s.n; i++)
+    for (int k = 0; k < s.frames[i].n; k++) s.frames[i].buf[k] = BYTE(16 * i + k);
+}
+bool marcado(const IMGGRY& f, int i) {
+  for (int k = 0; k < f.n; k++)
+    if (f.buf[k] != BYTE(16 * i + k)) return false;
+  return true;
+}
+}  // namespace
+
+TEST(Seq, FramesAreSlicesOfOneBlock) {
+  I3DGRY s(3, 2, 3);
+  EXPECT_EQ(s.frames[1].buf, s.frames[0].buf + 6);
+  EXPECT_EQ(s.frames[2].buf, s.frames[0].buf + 12);
+  I3DCPX x(2, 2, 2);  // complex pixels start at (0, 0) in the shared block too
+  for (int k = 0; k < 4; k++) EXPECT_EQ(x.frames[1].buf[k], CPX(0, 0));
+}
+
+TEST(Seq, FrameResizedTakesItsOwnBlock) {
+  I3DGRY s(3, 2, 3);
+  marca(s);
+  BYTE* fatia = s.frames[1].buf;
+  s.frames[1].redim(2, 3);  // same size: keeps its slice
+  EXPECT_EQ(s.frames[1].buf, fatia);
+  s.frames[1].redim(20, 30);
+  EXPECT_NE(s.frames[1].buf, fatia);
+  s.frames[1].preenche(99);
+  EXPECT_TRUE(marcado(s.frames[0], 0));
+  EXPECT_TRUE(marcado(s.frames[2], 2));
+  s.frames[2] = IMGGRY(4, 4, 5);  // copy-assigned from another size
+  EXPECT_EQ(s.frames[2].nl, 4);
+  EXPECT_TRUE(marcado(s.frames[0], 0));
+  s.redim(1, 1, 1);  // frees the block and both frames' own blocks
+  EXPECT_EQ(s.frames[0].n, 1);
+}
+
+TEST(Seq, FrameMovedOutOutlivesTheSequence) {
+  IMGGRY a, b;
+  {
+    I3DGRY s(3, 2, 3);
+    marca(s);
+    a = std::move(s.frames[1]);
+    IMGGRY c(std::move(s.frames[2]));
+    b = std::move(c);
+    EXPECT_TRUE(marcado(s.frames[1], 1));  // moving a slice copies it
+    EXPECT_TRUE(marcado(s.frames[2], 2));
+    s.frames[1].preenche(0);
+    // Moved in: the frame takes the image's block and leaves its slice.
+    IMGGRY d(2, 3, 7);
+    BYTE* bloco = d.buf;
+    s.frames[0] = std::move(d);
+    EXPECT_EQ(s.frames[0].buf, bloco);
+  }
+  EXPECT_TRUE(marcado(a, 1));
+  EXPECT_TRUE(marcado(b, 2));
+}
+
+TEST(Seq, FramesSwapped) {
+  I3DGRY s(3, 2, 3);
+  marca(s);
+  std::swap(s.frames[0], s.frames[2]);
+  EXPECT_TRUE(marcado(s.frames[0], 2));
+  EXPECT_TRUE(marcado(s.frames[2], 0));
+  EXPECT_TRUE(marcado(s.frames[1], 1));
+}
+
+TEST(Seq, CopiesOfSequencesWithResizedFrames) {
+  I3DGRY a(3, 2, 3);
+  marca(a);
+  a.frames[1].redim(1, 1);
+  a.frames[1].buf[0] = 42;
+  I3DGRY b(a), c(1, 1, 1), d(3, 2, 3);
+  c = a;
+  d = a;  // same sizes: frames assigned in place, frame 1 resized
+  a.preenche(0);
+  for (const I3DGRY* t : {&b, &c, &d}) {
+    EXPECT_TRUE(marcado(t->frames[0], 0));
+    EXPECT_TRUE(marcado(t->frames[2], 2));
+    ASSERT_EQ(t->frames[1].n, 1);
+    EXPECT_EQ(t->frames[1].buf[0], 42);
+  }
+  EXPECT_EQ(d.frames[2].buf, d.frames[0].buf + 12);
+  I4DGRY v(2, 2, 1, 2), w(v);
+  v.vols[1].frames[0].redim(3, 3);
+  w = v;
+  EXPECT_EQ(w.vols[1].frames[0].n, 9);
 }
 
 // copia from a source with fewer frames fails instead of reading past it.
