@@ -68,24 +68,74 @@ IMGCPX espectro(const IMGFLT& a, int nl, int nc, IMGCPX& base,
 }
 
 // The spectrum of the last second argument of a real-image correlation,
-// kept with that argument: verify correlates several images with one pattern.
+// kept with that argument: verify correlates several images with one
+// pattern. It is stored by batches of FFTLOTE columns, as the column pass
+// makes them: row k of `lotes` holds columns k FFTLOTE .. k FFTLOTE +
+// FFTLOTE - 1 of every line, line after line, so that the product of a
+// batch reads it in one sweep.
 struct Guardado {
   IMGFLT entrada;
-  IMGCPX espectro;
+  int nl = 0, nc = 0;
+  IMGCPX lotes;
+  const CPX* lote(int c0) const { return lotes.lin[c0 / FFTLOTE]; }
+  CPX em(int l, int c) const { return lotes.lin[c / FFTLOTE][size_t(l) * FFTLOTE + c % FFTLOTE]; }
 };
 Guardado guardado;
 
-// Spectrum of b at nl x nc, from the kept one when b is bit for bit the kept
+// Spectrum of b at nl x nc, the kept one when b is bit for bit the kept
 // argument; b is released.
-const IMGCPX& espectrob(IMGFLT& b, int nl, int nc) {
+const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
   Guardado& g = guardado;
-  if (g.espectro.nl != nl || g.espectro.nc != nc || !iguais(g.entrada, b)) {
+  if (g.nl != nl || g.nc != nc || !iguais(g.entrada, b)) {
     g.entrada.redim(0, 0);
-    g.espectro = espectro(b, nl, nc, g.espectro);
+    g.nl = g.nc = 0;
+    const int64_t largura = int64_t(nl) * FFTLOTE;
+    if (largura > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+    g.lotes.redim((nc + FFTLOTE - 1) / FFTLOTE, int(largura));
+    sobra = espectro(b, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
+      CPX* q = g.lotes.lin[c0 / FFTLOTE];
+      for (int l = 0; l < nl; l++, q += FFTLOTE) memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
+    });
+    g.nl = nl;
+    g.nc = nc;
     g.entrada = std::move(b);
   }
   b.redim(0, 0);
-  return g.espectro;
+  return g;
+}
+
+typedef float v8f __attribute__((vector_size(FFTLOTE * sizeof(float))));
+typedef float v16f __attribute__((vector_size(2 * FFTLOTE * sizeof(float))));
+
+// q[c] = v q[c] for c < cnt, v = p[c] (q[c] itself when p is null), its
+// imaginary part negated when conj is set: the products of std::complex<float>.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
+  if (!p) p = q;
+  if (cnt == FFTLOTE) {
+    v16f x, y;
+    memcpy(&x, p, sizeof x);
+    memcpy(&y, q, sizeof y);
+    const v8f ar = __builtin_shufflevector(x, x, 0, 2, 4, 6, 8, 10, 12, 14);
+    v8f ai = __builtin_shufflevector(x, x, 1, 3, 5, 7, 9, 11, 13, 15);
+    const v8f br = __builtin_shufflevector(y, y, 0, 2, 4, 6, 8, 10, 12, 14);
+    const v8f bi = __builtin_shufflevector(y, y, 1, 3, 5, 7, 9, 11, 13, 15);
+    if (conj) ai = -ai;
+    const v8f re = ar * br - ai * bi, im = ar * bi + ai * br;
+    // Both parts NaN: std::complex recovers infinities there.
+    bool refaz = false;
+    for (int c = 0; c < FFTLOTE; c++) refaz |= re[c] != re[c] && im[c] != im[c];
+    if (!refaz) {
+      const v16f z = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      memcpy(static_cast<void*>(q), &z, sizeof z);
+      return;
+    }
+  }
+  for (int c = 0; c < cnt; c++) {
+    CPX v = p[c];
+    if (conj) v.imag(-v.imag());
+    q[c] = v * q[c];
+  }
 }
 
 // Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
@@ -98,20 +148,10 @@ IMGCPX produto(I& a, I& b, int nl, int nc, bool conjuga);
 template <>
 IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
-  const IMGCPX* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
+  const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
   IMGCPX fa = espectro(a, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
-    // b's lines of the next batch arrive while that batch is transformed.
-    if (fb && c0 + cnt < nc)
-      for (int l = 0; l < x.nl; l++) __builtin_prefetch(fb->lin[l] + c0 + cnt, 0, 2);
-    for (int l = 0; l < x.nl; l++) {
-      CPX* q = x.lin[l] + c0;
-      const CPX* p = fb ? fb->lin[l] + c0 : q;
-      for (int c = 0; c < cnt; c++) {
-        CPX v = p[c];
-        if (conjuga) v.imag(-v.imag());
-        q[c] = v * q[c];
-      }
-    }
+    const CPX* p = fb ? fb->lote(c0) : nullptr;
+    for (int l = 0; l < x.nl; l++) multiplica(x.lin[l] + c0, p ? p + size_t(l) * FFTLOTE : nullptr, cnt, conjuga);
   });
   a.redim(0, 0);
   b.redim(0, 0);
@@ -259,11 +299,11 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   const int64_t Ml = int64_t(nl1) + nl2 - 1, Mc = int64_t(nc1) + nc2 - 1;
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   const bool mesmo = iguais(a, b);
+  const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
   IMGCPX fa = espectro(a, nl, nc, sobra);
   a.redim(0, 0);
-  const CPX* pb = mesmo ? fa.buf : espectrob(b, nl, nc).buf;
   for (int i = 0; i < fa.n; i++) {
-    const CPX u = fa.buf[i], v = pb[i];
+    const CPX u = fa.buf[i], v = fb ? fb->em(i / nc, i % nc) : u;
     const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
     const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
     const FLT s = ua + va;
