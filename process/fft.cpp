@@ -348,7 +348,7 @@ void carregalinhas(const CPX* const* p, int n, const int* pos, v8d* A, bool conj
 // Transforms up to eight sequences of the image in place: lane l is row
 // idx[l] (linhas) or column idx[0] + l (columns), n elements long.
 __attribute__((target_clones("avx512f", "avx2", "default")))
-void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv) {
+void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv) {
   const int n = P.n;
   v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
   v8d* B = A + 2 * size_t(n);
@@ -430,7 +430,7 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
 // Row pass, in place. All-zero rows give the same result: only the first is
 // transformed, the others copy it. Rows from `zeros0` on are known to hold
 // zeros (+0) and are not read.
-void passolinhas(IMGCPX& a, Familia f, int zeros0) {
+void passolinhas(const PLANOCPX& a, Familia f, int zeros0) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
@@ -463,7 +463,7 @@ void passolinhas(IMGCPX& a, Familia f, int zeros0) {
 // Column pass, in place, eight adjacent columns at a time; a batch that
 // `colunas` does not ask for is left as the row pass left it, and `depois`
 // sees each batch done.
-void passocolunas(IMGCPX& a, Familia f, const FFTGANCHOS* g) {
+void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
@@ -475,18 +475,22 @@ void passocolunas(IMGCPX& a, Familia f, const FFTGANCHOS* g) {
   }
 }
 
-IMGCPX imagem(IMGCPX a, Familia f, const FFTGANCHOS* g = nullptr) {
+void plano(const PLANOCPX& a, Familia f, const FFTGANCHOS* g = nullptr) {
   const int nl = a.nl, nc = a.nc;
   if (nl < 1 || nc < 1) {
     // A pass over zero-length rows or columns releases the table.
     if ((nl == 0 && nc >= 1) || (nc == 0 && nl >= 1)) W_init(0);
-    return a;
+    return;
   }
   // Each pass holds its results in single precision, as a work image would.
   W_init(nc);
   passolinhas(a, f, g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl);
   W_init(nl);
   passocolunas(a, f, g);
+}
+
+IMGCPX imagem(IMGCPX a, Familia f) {
+  plano(PLANOCPX{a.lin, a.nl, a.nc}, f);
   return a;
 }
 
@@ -608,9 +612,7 @@ IMGCPX fft(IMGCPX a, int nl, int nc) {
 }
 IMGCPX fftu(IMGCPX a) { return imagem(std::move(a), FFTU); }
 
-IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g) {
-  return imagem(std::move(a), inversa ? IFFT : FFT, &g);
-}
+void fftplano(const PLANOCPX& a, bool inversa, const FFTGANCHOS& g) { plano(a, inversa ? IFFT : FFT, &g); }
 IMGCPX ifft(IMGCPX a) { return imagem(std::move(a), IFFT); }
 IMGCPX ifftu(IMGCPX a) { return imagem(std::move(a), IFFTU); }
 

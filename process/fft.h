@@ -56,9 +56,17 @@ IMGCPX fftu(IMGCPX a);
 IMGCPX ifft(IMGCPX a);
 IMGCPX ifftu(IMGCPX a);
 
-// fft (unscaled, forward) or ifft of an image with hooks for the FFT
-// correlations, which fuse their padding, spectrum product and extraction
-// into the passes:
+// A plane of complex pixels: nl rows of nc pixels, row l at lin[l]. Its rows
+// may lie farther apart than nc pixels: a column then does not fall into the
+// same few cache sets on every row.
+struct PLANOCPX {
+  CPX* const* lin;
+  int nl, nc;
+};
+
+// fft (unscaled, forward) or ifft of a plane, in place, with hooks for the
+// FFT correlations, which fuse their padding, spectrum product and
+// extraction into the passes:
 //  - zeros0: the rows from zeros0 on hold +0 and are neither read nor need
 //    to be set (their result is written);
 //  - colunas(c0, cnt): whether the column pass transforms the batch of
@@ -70,9 +78,9 @@ constexpr int FFTLOTE = 8;
 struct FFTGANCHOS {
   int zeros0 = INT32_MAX;
   std::function<bool(int, int)> colunas;
-  std::function<void(IMGCPX&, int, int)> depois;
+  std::function<void(const PLANOCPX&, int, int)> depois;
 };
-IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g);
+void fftplano(const PLANOCPX& a, bool inversa, const FFTGANCHOS& g);
 
 // Half swaps: centre2origin moves index n/2 to 0, origin2centre moves 0 to n/2.
 VETOR<CPXD> centre2origin(VETOR<CPXD> a);

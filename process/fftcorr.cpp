@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "process/fft.h"
 
@@ -40,31 +41,61 @@ bool iguais(const VETOR<CPXD>& a, const VETOR<CPXD>& b) {
                                    sizeof(CPXD) * size_t(a.n())) == 0;
 }
 
-// A spent complex image of the last correlation: the next spectrum of its
-// size is built in its block instead of a freshly allocated one.
-IMGCPX sobra;
+// Rows of the transform planes lie this many pixels farther apart than the
+// planes are wide.
+constexpr int FOLGA = 16;
+
+// A transform plane of nl x nc pixels held in an image FOLGA pixels wider.
+struct Plano {
+  IMGCPX img;
+  int nl = 0, nc = 0;
+  Plano() = default;
+  Plano(Plano&& o) noexcept : img(std::move(o.img)), nl(std::exchange(o.nl, 0)), nc(std::exchange(o.nc, 0)) {}
+  Plano& operator=(Plano&& o) noexcept {
+    img = std::move(o.img);
+    nl = std::exchange(o.nl, 0);
+    nc = std::exchange(o.nc, 0);
+    return *this;
+  }
+  PLANOCPX vista() const { return PLANOCPX{img.lin, nl, nc}; }
+};
+
+// The spent plane of the last correlation: the next spectrum of its size is
+// built in its block instead of a freshly allocated one.
+Plano sobra;
+
+// An nl x nc plane: base's block when base has that size (base is left
+// empty), else a new one (base is released).
+Plano novoplano(int nl, int nc, Plano& base) {
+  Plano p = std::move(base);
+  if (p.nl == nl && p.nc == nc) return p;
+  p.img.redim(0, 0);
+  const int64_t largura = int64_t(nc) + FOLGA;
+  if (largura > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+  p.img = IMGCPX(nl, int(largura));
+  p.nl = nl;
+  p.nc = nc;
+  return p;
+}
 
 // Spectrum of a real image placed at the top-left corner of an nl x nc zero
-// image, built in base's block when base has that size. Only a's rows are
+// plane, built in base's block when base has that size. Only a's rows are
 // filled; the transform knows the rows below them to be zero. `depois`, when
 // given, sees each batch of columns once transformed.
-IMGCPX espectro(const IMGFLT& a, int nl, int nc, IMGCPX& base,
-                const std::function<void(IMGCPX&, int, int)>& depois = nullptr) {
-  IMGCPX p;
-  if (base.nl == nl && base.nc == nc)
-    p = std::move(base);
-  else
-    p = IMGCPX(nl, nc);
+Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
+               const std::function<void(const PLANOCPX&, int, int)>& depois = nullptr) {
+  Plano p = novoplano(nl, nc, base);
   const int ml = std::min(a.nl, nl), mc = std::min(a.nc, nc);
   for (int l = 0; l < ml; l++) {
-    CPX* q = p.lin[l];
+    CPX* q = p.img.lin[l];
     for (int c = 0; c < mc; c++) q[c] = CPX(a.lin[l][c], 0);
     for (int c = mc; c < nc; c++) q[c] = CPX(0, 0);
   }
   FFTGANCHOS g;
   g.zeros0 = ml;
   g.depois = depois;
-  return fftganchos(std::move(p), false, g);
+  fftplano(p.vista(), false, g);
+  return p;
 }
 
 // The spectrum of the last second argument of a real-image correlation,
@@ -92,7 +123,7 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
     const int64_t largura = int64_t(nl) * FFTLOTE;
     if (largura > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
     g.lotes.redim((nc + FFTLOTE - 1) / FFTLOTE, int(largura));
-    sobra = espectro(b, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
+    sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
       CPX* q = g.lotes.lin[c0 / FFTLOTE];
       for (int l = 0; l < nl; l++, q += FFTLOTE) memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
     });
@@ -140,16 +171,12 @@ void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
 
 // Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
 // a's (single precision); a and b are released.
-template <class I>
-IMGCPX produto(I& a, I& b, int nl, int nc, bool conjuga);
-
 // The product is taken batch by batch of columns as a's spectrum is made,
 // while they are in cache.
-template <>
-IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
+Plano produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
-  IMGCPX fa = espectro(a, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
+  Plano fa = espectro(a, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
     const CPX* p = fb ? fb->lote(c0) : nullptr;
     for (int l = 0; l < x.nl; l++) multiplica(x.lin[l] + c0, p ? p + size_t(l) * FFTLOTE : nullptr, cnt, conjuga);
   });
@@ -158,7 +185,6 @@ IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   return fa;
 }
 
-template <>
 IMGCPX produto(IMGCPX& a, IMGCPX& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   IMGCPX fa = fft(std::move(a), nl, nc);
@@ -175,8 +201,7 @@ IMGCPX produto(IMGCPX& a, IMGCPX& b, int nl, int nc, bool conjuga) {
 }
 
 // Inverse transform of the product of the spectra; ml x mc is the full size.
-template <class I>
-IMGCPX circular(I& a, I& b, bool conjuga, int& ml, int& mc) {
+IMGCPX circular(IMGCPX& a, IMGCPX& b, bool conjuga, int& ml, int& mc) {
   const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   ml = int(Ml);
@@ -222,7 +247,7 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
   const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   const int ml = int(Ml), mc = int(Mc);
-  IMGCPX fa = produto(a, b, nl, nc, true);
+  Plano fa = produto(a, b, nl, nc, true);
   IMGFLT r(ml, mc);
   const int i0 = int(desloca(0, nl, nl2)), j0 = int(desloca(0, nc, nc2));
   auto coluna = [&](int q) { return q >= j0 ? q - j0 : q + nc - j0; };  // result column of column q
@@ -232,17 +257,27 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
       if (coluna(q) < mc) return true;
     return false;
   };
-  IMGCPX c = fftganchos(std::move(fa), true, g);
-  for (int i = 0, p = i0; i < ml; i++) {
-    const CPX* x = c.lin[p];
-    FLT* y = r.lin[i];
-    for (int j = 0, q = j0; j < mc; j++) {
-      y[j] = x[q].real();
-      if (++q == nc) q = 0;
+  // Each batch's real parts go to the result while the batch is in cache.
+  g.depois = [&](const PLANOCPX& x, int c0, int cnt) {
+    int js[FFTLOTE], qs[FFTLOTE], k = 0;
+    for (int q = c0; q < c0 + cnt; q++)
+      if (coluna(q) < mc) {
+        js[k] = coluna(q);
+        qs[k++] = q - c0;
+      }
+    const bool seguidas = k == cnt && js[k - 1] - js[0] == k - 1;
+    for (int i = 0, p = i0; i < ml; i++) {
+      const CPX* u = x.lin[p] + c0;
+      FLT* y = r.lin[i];
+      if (seguidas)
+        for (int t = 0; t < k; t++) y[js[0] + t] = u[t].real();
+      else
+        for (int t = 0; t < k; t++) y[js[t]] = u[qs[t]].real();
+      if (++p == nl) p = 0;
     }
-    if (++p == nl) p = 0;
-  }
-  sobra = std::move(c);
+  };
+  fftplano(fa.vista(), true, g);
+  sobra = std::move(fa);
   return r;
 }
 
@@ -263,11 +298,14 @@ VETOR<CPXD> xcorrfft(VETOR<CPXD> a, VETOR<CPXD> b) {
 
 IMGFLT convfft(IMGFLT a, IMGFLT b) {
   if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
-  int ml, mc;
-  IMGCPX c = circular(a, b, false, ml, mc);
+  const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
+  const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
+  const int ml = int(Ml), mc = int(Mc);
+  Plano c = produto(a, b, nl, nc, false);
+  fftplano(c.vista(), true, FFTGANCHOS());
   IMGFLT r(ml, mc);
   for (int i = 0; i < ml; i++)
-    for (int j = 0; j < mc; j++) r.lin[i][j] = c.lin[i][j].real();
+    for (int j = 0; j < mc; j++) r.lin[i][j] = c.img.lin[i][j].real();
   sobra = std::move(c);
   return r;
 }
@@ -300,16 +338,18 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   const bool mesmo = iguais(a, b);
   const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
-  IMGCPX fa = espectro(a, nl, nc, sobra);
+  Plano c = espectro(a, nl, nc, sobra);
   a.redim(0, 0);
-  for (int i = 0; i < fa.n; i++) {
-    const CPX u = fa.buf[i], v = fb ? fb->em(i / nc, i % nc) : u;
-    const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
-    const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
-    const FLT s = ua + va;
-    fa.buf[i] = CPX(std::cos(s), std::sin(s));
-  }
-  IMGCPX c = ifft(std::move(fa));
+  for (int l = 0; l < nl; l++)
+    for (int k = 0; k < nc; k++) {
+      CPX& x = c.img.lin[l][k];
+      const CPX u = x, v = fb ? fb->em(l, k) : u;
+      const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
+      const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
+      const FLT s = ua + va;
+      x = CPX(std::cos(s), std::sin(s));
+    }
+  fftplano(c.vista(), true, FFTGANCHOS());
   int rl, rc, ol, oc;
   switch (modo) {
     case 'f':
@@ -334,7 +374,7 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   }
   IMGFLT r(rl, rc);
   for (int i = 0; i < rl; i++)
-    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.lin[i + ol][j + oc]);
+    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.img.lin[i + ol][j + oc]);
   sobra = std::move(c);
   return r;
 }
