@@ -346,9 +346,11 @@ void carregalinhas(const CPX* const* p, int n, const int* pos, v8d* A, bool conj
 }
 
 // Transforms up to eight sequences of the image in place: lane l is row
-// idx[l] (linhas) or column idx[0] + l (columns), n elements long.
+// idx[l] (linhas) or column idx[0] + l (columns), n elements long. A column
+// reads its elements below row `igual` from row `igual`.
 __attribute__((target_clones("avx512f", "avx2", "default")))
-void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv) {
+void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv,
+          int igual = INT32_MAX) {
   const int n = P.n;
   v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
   v8d* B = A + 2 * size_t(n);
@@ -362,8 +364,8 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
     const int c0 = idx[0];
     for (int j = 0; j < n; j++) {
       // Each row is a page or more apart: fetch a few rows ahead.
-      if (j + AVANCO < n) __builtin_prefetch(a.lin[j + AVANCO] + c0);
-      const CPX* p = a.lin[j] + c0;
+      if (j + AVANCO < n && j + AVANCO <= igual) __builtin_prefetch(a.lin[j + AVANCO] + c0);
+      const CPX* p = a.lin[j < igual ? j : igual] + c0;
       v8d* q = A + 2 * size_t(P.pos[j]);
       if (cnt == NB) {
         v16f v;
@@ -396,7 +398,7 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
     for (int l = 0; l < cnt; l++)
       if (bad & (1u << l)) {
         for (int j = 0; j < n; j++) {
-          const CPX v = linhas ? a.lin[idx[l]][j] : a.lin[j][idx[0] + l];
+          const CPX v = linhas ? a.lin[idx[l]][j] : a.lin[j < igual ? j : igual][idx[0] + l];
           x[size_t(j)] = CPXD(v.real(), v.imag());
         }
         transforma(x.data(), n, y.data(), f);
@@ -429,8 +431,9 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
 
 // Row pass, in place. All-zero rows give the same result: only the first is
 // transformed, the others copy it. Rows from `zeros0` on are known to hold
-// zeros (+0) and are not read.
-void passolinhas(const PLANOCPX& a, Familia f, int zeros0) {
+// zeros (+0) and are not read; those after it are left unset when `copia` is
+// false (the column pass then reads them from row zeros0).
+void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
@@ -439,7 +442,8 @@ void passolinhas(const PLANOCPX& a, Familia f, int zeros0) {
   if (zeros0 < nl) {
     zrow = zeros0;
     memset(static_cast<void*>(a.lin[zrow]), 0, sizeof(CPX) * size_t(n));
-    for (int r = zrow + 1; r < nl; r++) zeros.push_back(r);
+    if (copia)
+      for (int r = zrow + 1; r < nl; r++) zeros.push_back(r);
   }
   const int fim = zeros0 < nl ? zeros0 + 1 : nl;  // the rows to look at
   int rows[NB];
@@ -463,14 +467,14 @@ void passolinhas(const PLANOCPX& a, Familia f, int zeros0) {
 // Column pass, in place, eight adjacent columns at a time; a batch that
 // `colunas` does not ask for is left as the row pass left it, and `depois`
 // sees each batch done.
-void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g) {
+void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, int igual) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
   for (int c0 = 0; c0 < nc; c0 += NB) {
     const int cnt = nc - c0 < NB ? nc - c0 : NB;
     if (g && g->colunas && !g->colunas(c0, cnt)) continue;
-    lote(a, false, &c0, cnt, P, f, dv);
+    lote(a, false, &c0, cnt, P, f, dv, igual);
     if (g && g->depois) g->depois(a, c0, cnt);
   }
 }
@@ -483,10 +487,14 @@ void plano(const PLANOCPX& a, Familia f, const FFTGANCHOS* g = nullptr) {
     return;
   }
   // Each pass holds its results in single precision, as a work image would.
+  // The zero rows after the first are left to the column pass when it
+  // transforms every batch.
+  const int zeros0 = g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl;
+  const bool copia = g && g->colunas;
   W_init(nc);
-  passolinhas(a, f, g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl);
+  passolinhas(a, f, zeros0, copia);
   W_init(nl);
-  passocolunas(a, f, g);
+  passocolunas(a, f, g, copia ? INT32_MAX : zeros0);
 }
 
 IMGCPX imagem(IMGCPX a, Familia f) {
