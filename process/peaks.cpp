@@ -151,7 +151,7 @@ PONTOI2 argT(const IMGFLT& a) {
 
 }  // namespace
 
-VETOR<PONTOI2> kminlmax(IMGFLT a, int c, int d, double x) {
+VETOR<PONTOI2> kminlmax(const IMGFLT& a, int c, int d, double x) {
   return kminlmaxT<IMGFLT, double>(a, c, d, x, -infinito, infinito);
 }
 

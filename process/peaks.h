@@ -40,7 +40,7 @@ class HEAPMAX {
 // The c smallest, then the d largest pixels, each farther than x from every
 // point chosen before it (the minima included for the maxima). Each point
 // takes one scan of the image.
-VETOR<PONTOI2> kminlmax(IMGFLT a, int c, int d, double x);
+VETOR<PONTOI2> kminlmax(const IMGFLT& a, int c, int d, double x);
 VETOR<PONTOI2> kminlmax(IMGGRY a, int c, int d, double x);
 
 // Up to k largest pixels above 0, largest first (k = 0: none).
