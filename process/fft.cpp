@@ -302,14 +302,27 @@ void transforma(CPXD* x, int n, CPXD* y, Familia f) {
   }
 }
 
+// 1 / d when d is a power of two, else 0. Multiplying by it then gives the
+// quotient by d to the bit: both are the exact quotient rounded once.
+inline double inversoexato(double d) {
+  int e;
+  return std::frexp(d, &e) == 0.5 && e > -1000 && e < 1000 ? 1.0 / d : 0.0;
+}
+
 // Output k of a batch as eight single-precision pixels, after the family's
-// conjugation and scaling.
-inline void saida(const v8d* r, int k, Familia f, double d, v8f& re, v8f& im) {
+// conjugation and scaling (division by d, or multiplication by inv when it
+// is not 0).
+inline void saida(const v8d* r, int k, Familia f, double d, double inv, v8f& re, v8f& im) {
   v8d xr = r[2 * k], xi = r[2 * k + 1];
   if (f.direta) xi = -xi;
   if (f.escala != NADA) {
-    xr = xr / d;
-    xi = xi / d;
+    if (inv != 0) {
+      xr = xr * inv;
+      xi = xi * inv;
+    } else {
+      xr = xr / d;
+      xi = xi / d;
+    }
   }
   re = __builtin_convertvector(xr, v8f);
   im = __builtin_convertvector(xi, v8f);
@@ -405,10 +418,11 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
         refeitas.insert(refeitas.end(), y.begin(), y.end());
       }
   }
+  const double inv = inversoexato(dv);
   for (int k = 0; k < n; k++) {
     if (!linhas && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
-    saida(R, k, f, dv, re, im);
+    saida(R, k, f, dv, inv, re, im);
     if (linhas) {
       for (int l = 0; l < cnt; l++) a.lin[idx[l]][k] = CPX(re[l], im[l]);
     } else if (cnt == NB) {
