@@ -358,6 +358,28 @@ void carregalinhas(const CPX* const* p, int n, const int* pos, v8d* A, bool conj
   }
 }
 
+typedef uint64_t v8u __attribute__((vector_size(NB * sizeof(uint64_t))));
+
+// Transposes the 8 x 8 matrix of 64-bit elements m[row][lane].
+inline void transpoe(v8u* m) {
+  v8u a[NB], b[NB];
+  for (int i = 0; i < NB; i += 2) {
+    a[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    a[i + 1] = __builtin_shufflevector(m[i], m[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  // a[i] (i even) holds the even lanes of rows i, i + 1 in pairs; a[i + 1] the odd ones.
+  for (int h = 0; h < NB; h += 4)
+    for (int o = 0; o < 2; o++) {
+      b[h + o] = __builtin_shufflevector(a[h + o], a[h + o + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      b[h + o + 2] = __builtin_shufflevector(a[h + o], a[h + o + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  // b[h + t] holds lanes t and t + 4 of rows h .. h + 3.
+  for (int t = 0; t < 4; t++) {
+    m[t] = __builtin_shufflevector(b[t], b[t + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    m[t + 4] = __builtin_shufflevector(b[t], b[t + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
 // Transforms up to eight sequences of the image in place: lane l is row
 // idx[l] (linhas) or column idx[0] + l (columns), n elements long. A column
 // reads its elements below row `igual` from row `igual`.
@@ -419,7 +441,23 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
       }
   }
   const double inv = inversoexato(dv);
-  for (int k = 0; k < n; k++) {
+  int k0 = 0;
+  if (linhas && cnt == NB) {
+    // Eight outputs of the eight rows at a time, turned into eight runs of
+    // eight pixels, one per row.
+    for (; k0 + NB <= n; k0 += NB) {
+      v8u m[NB];
+      for (int k = 0; k < NB; k++) {
+        v8f re, im;
+        saida(R, k0 + k, f, dv, inv, re, im);
+        const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+        memcpy(&m[k], &v, sizeof v);
+      }
+      transpoe(m);
+      for (int l = 0; l < NB; l++) memcpy(static_cast<void*>(a.lin[idx[l]] + k0), &m[l], sizeof m[l]);
+    }
+  }
+  for (int k = k0; k < n; k++) {
     if (!linhas && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
     saida(R, k, f, dv, inv, re, im);
