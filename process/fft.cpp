@@ -24,7 +24,7 @@ typedef float v16f __attribute__((vector_size(2 * NB * sizeof(float)), may_alias
 
 constexpr int MAXLEV = 32;
 // Rows fetched ahead of the column loads and stores.
-constexpr int AVANCO = 16;
+constexpr int AVANCO = 32;
 
 // What one transform length needs besides W.
 struct Plan {
