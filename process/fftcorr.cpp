@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "process/fft.h"
 
@@ -45,37 +47,63 @@ bool iguais(const VETOR<CPXD>& a, const VETOR<CPXD>& b) {
 // planes are wide.
 constexpr int FOLGA = 16;
 
-// A transform plane of nl x nc pixels held in an image FOLGA pixels wider.
-struct Plano {
-  IMGCPX img;
+// A block of nl rows of nc pixels whose rows lie `passo` pixels apart. It
+// is not cleared: every pixel read is written first.
+class Plano {
+ public:
   int nl = 0, nc = 0;
   Plano() = default;
-  Plano(Plano&& o) noexcept : img(std::move(o.img)), nl(std::exchange(o.nl, 0)), nc(std::exchange(o.nc, 0)) {}
+  Plano(int nl_, int nc_, int passo) {
+    try {
+      buf = static_cast<CPX*>(bigalloc(size_t(nl_) * size_t(passo) * sizeof(CPX)));
+      lin.resize(size_t(nl_));
+    } catch (const std::bad_alloc&) {
+      fatalError(IMGCPX::msgaloca, "");
+    }
+    for (int l = 0; l < nl_; l++) lin[size_t(l)] = buf + size_t(l) * size_t(passo);
+    nl = nl_;
+    nc = nc_;
+  }
+  Plano(Plano&& o) noexcept { *this = std::move(o); }
   Plano& operator=(Plano&& o) noexcept {
-    img = std::move(o.img);
+    if (this == &o) return *this;
+    libera();
+    buf = std::exchange(o.buf, nullptr);
+    lin = std::move(o.lin);
+    o.lin.clear();
     nl = std::exchange(o.nl, 0);
     nc = std::exchange(o.nc, 0);
     return *this;
   }
-  PLANOCPX vista() const { return PLANOCPX{img.lin, nl, nc}; }
+  ~Plano() { libera(); }
+  void libera() {
+    if (buf) bigfree(buf);
+    buf = nullptr;
+    lin.clear();
+    nl = nc = 0;
+  }
+  CPX* linha(int l) const { return lin[size_t(l)]; }
+  PLANOCPX vista() const { return PLANOCPX{lin.data(), nl, nc}; }
+
+ private:
+  CPX* buf = nullptr;
+  std::vector<CPX*> lin;
 };
 
 // The spent plane of the last correlation: the next spectrum of its size is
 // built in its block instead of a freshly allocated one.
 Plano sobra;
 
-// An nl x nc plane: base's block when base has that size (base is left
-// empty), else a new one (base is released).
+// An nl x nc transform plane: base's block when base has that size (base is
+// left empty), else a new one (base is released). Its rows lie FOLGA pixels
+// farther apart than the plane is wide.
 Plano novoplano(int nl, int nc, Plano& base) {
   Plano p = std::move(base);
   if (p.nl == nl && p.nc == nc) return p;
-  p.img.redim(0, 0);
-  const int64_t largura = int64_t(nc) + FOLGA;
-  if (largura > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
-  p.img = IMGCPX(nl, int(largura));
-  p.nl = nl;
-  p.nc = nc;
-  return p;
+  p.libera();
+  const int64_t passo = int64_t(nc) + FOLGA;
+  if (passo > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+  return Plano(nl, nc, int(passo));
 }
 
 // Spectrum of a real image placed at the top-left corner of an nl x nc zero
@@ -87,7 +115,7 @@ Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
   Plano p = novoplano(nl, nc, base);
   const int ml = std::min(a.nl, nl), mc = std::min(a.nc, nc);
   for (int l = 0; l < ml; l++) {
-    CPX* q = p.img.lin[l];
+    CPX* q = p.linha(l);
     for (int c = 0; c < mc; c++) q[c] = CPX(a.lin[l][c], 0);
     for (int c = mc; c < nc; c++) q[c] = CPX(0, 0);
   }
@@ -107,9 +135,9 @@ Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
 struct Guardado {
   IMGFLT entrada;
   int nl = 0, nc = 0;
-  IMGCPX lotes;
-  const CPX* lote(int c0) const { return lotes.lin[c0 / FFTLOTE]; }
-  CPX em(int l, int c) const { return lotes.lin[c / FFTLOTE][size_t(l) * FFTLOTE + c % FFTLOTE]; }
+  Plano lotes;
+  const CPX* lote(int c0) const { return lotes.linha(c0 / FFTLOTE); }
+  CPX em(int l, int c) const { return lotes.linha(c / FFTLOTE)[size_t(l) * FFTLOTE + c % FFTLOTE]; }
 };
 Guardado guardado;
 
@@ -122,10 +150,15 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
     g.nl = g.nc = 0;
     const int64_t largura = int64_t(nl) * FFTLOTE;
     if (largura > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
-    g.lotes.redim((nc + FFTLOTE - 1) / FFTLOTE, int(largura));
+    const int nlotes = (nc + FFTLOTE - 1) / FFTLOTE;
+    if (g.lotes.nl != nlotes || g.lotes.nc != int(largura)) {
+      g.lotes.libera();
+      g.lotes = Plano(nlotes, int(largura), int(largura));
+    }
     sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
-      CPX* q = g.lotes.lin[c0 / FFTLOTE];
-      for (int l = 0; l < nl; l++, q += FFTLOTE) memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
+      CPX* q = g.lotes.linha(c0 / FFTLOTE);
+      for (int l = 0; l < nl; l++, q += FFTLOTE)
+        memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
     });
     g.nl = nl;
     g.nc = nc;
@@ -305,7 +338,7 @@ IMGFLT convfft(IMGFLT a, IMGFLT b) {
   fftplano(c.vista(), true, FFTGANCHOS());
   IMGFLT r(ml, mc);
   for (int i = 0; i < ml; i++)
-    for (int j = 0; j < mc; j++) r.lin[i][j] = c.img.lin[i][j].real();
+    for (int j = 0; j < mc; j++) r.lin[i][j] = c.linha(i)[j].real();
   sobra = std::move(c);
   return r;
 }
@@ -342,7 +375,7 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   a.redim(0, 0);
   for (int l = 0; l < nl; l++)
     for (int k = 0; k < nc; k++) {
-      CPX& x = c.img.lin[l][k];
+      CPX& x = c.linha(l)[k];
       const CPX u = x, v = fb ? fb->em(l, k) : u;
       const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
       const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
@@ -374,7 +407,7 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   }
   IMGFLT r(rl, rc);
   for (int i = 0; i < rl; i++)
-    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.img.lin[i + ol][j + oc]);
+    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.linha(i + ol)[j + oc]);
   sobra = std::move(c);
   return r;
 }
