@@ -157,8 +157,11 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
     }
     sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
       CPX* q = g.lotes.linha(c0 / FFTLOTE);
-      for (int l = 0; l < nl; l++, q += FFTLOTE)
-        memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
+      if (cnt == FFTLOTE)
+        for (int l = 0; l < nl; l++, q += FFTLOTE) memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * FFTLOTE);
+      else
+        for (int l = 0; l < nl; l++, q += FFTLOTE)
+          memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
     });
     g.nl = nl;
     g.nc = nc;
@@ -173,8 +176,7 @@ typedef float v16f __attribute__((vector_size(2 * FFTLOTE * sizeof(float))));
 
 // q[c] = v q[c] for c < cnt, v = p[c] (q[c] itself when p is null), its
 // imaginary part negated when conj is set: the products of std::complex<float>.
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
+inline void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
   if (!p) p = q;
   if (cnt == FFTLOTE) {
     v16f x, y;
@@ -202,6 +204,13 @@ void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
   }
 }
 
+// The batch of columns c0 .. c0 + cnt - 1 of every row of x multiplied by
+// the kept spectrum's batch fb (x's own pixels when fb is null).
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void multiplicalote(const PLANOCPX& x, int c0, int cnt, const CPX* fb, bool conj) {
+  for (int l = 0; l < x.nl; l++) multiplica(x.lin[l] + c0, fb ? fb + size_t(l) * FFTLOTE : nullptr, cnt, conj);
+}
+
 // Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
 // a's (single precision); a and b are released.
 // The product is taken batch by batch of columns as a's spectrum is made,
@@ -210,8 +219,7 @@ Plano produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
   Plano fa = espectro(a, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
-    const CPX* p = fb ? fb->lote(c0) : nullptr;
-    for (int l = 0; l < x.nl; l++) multiplica(x.lin[l] + c0, p ? p + size_t(l) * FFTLOTE : nullptr, cnt, conjuga);
+    multiplicalote(x, c0, cnt, fb ? fb->lote(c0) : nullptr, conjuga);
   });
   a.redim(0, 0);
   b.redim(0, 0);
