@@ -48,6 +48,8 @@ CPXD* cbuf = nullptr;  // scratch of the single-sequence transform
 size_t ccap = 0;
 double* zbuf = nullptr;  // a zero row for the missing lanes of a batch
 size_t zcap = 0;
+CPX* obuf = nullptr;  // a column batch's results handed to a hook
+size_t ocap = 0;
 
 [[noreturn]] void nomem() { fatalError("Erro fft - Falta memoria", ""); }
 
@@ -74,6 +76,9 @@ void freecache(bool tudo) {
   free(zbuf);
   zbuf = nullptr;
   zcap = 0;
+  free(obuf);
+  obuf = nullptr;
+  ocap = 0;
 }
 
 void buildplan(Plan& P, int n) {
@@ -382,10 +387,11 @@ inline void transpoe(v8u* m) {
 
 // Transforms up to eight sequences of the image in place: lane l is row
 // idx[l] (linhas) or column idx[0] + l (columns), n elements long. A column
-// reads its elements below row `igual` from row `igual`.
+// reads its elements below row `igual` from row `igual`. With `para`, a
+// column batch's results go to it instead of the image.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv,
-          int igual = INT32_MAX) {
+          int igual = INT32_MAX, const std::function<void(const PLANOCPX&, const CPX*, int, int)>* para = nullptr) {
   const int n = P.n;
   v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
   v8d* B = A + 2 * size_t(n);
@@ -457,11 +463,15 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
       for (int l = 0; l < NB; l++) memcpy(static_cast<void*>(a.lin[idx[l]] + k0), &m[l], sizeof m[l]);
     }
   }
+  CPX* ob = para ? grow(obuf, ocap, NB * size_t(n), 64) : nullptr;
   for (int k = k0; k < n; k++) {
-    if (!linhas && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
+    if (!linhas && !ob && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
     saida(R, k, f, dv, inv, re, im);
-    if (linhas) {
+    if (ob) {
+      const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      memcpy(static_cast<void*>(ob + size_t(k) * NB), &v, sizeof v);
+    } else if (linhas) {
       for (int l = 0; l < cnt; l++) a.lin[idx[l]][k] = CPX(re[l], im[l]);
     } else if (cnt == NB) {
       const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
@@ -475,10 +485,11 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
   for (int l = 0; l < cnt; l++)
     if (bad & (1u << l)) {
       for (int k = 0; k < n; k++, y++) {
-        CPX& v = linhas ? a.lin[idx[l]][k] : a.lin[k][idx[0] + l];
+        CPX& v = ob ? ob[size_t(k) * NB + size_t(l)] : linhas ? a.lin[idx[l]][k] : a.lin[k][idx[0] + l];
         v = CPX(FLT(y->real()), FLT(y->imag()));
       }
     }
+  if (ob) (*para)(a, ob, idx[0], cnt);
 }
 
 // Row pass, in place. All-zero rows give the same result: only the first is
@@ -517,8 +528,8 @@ void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia) {
 }
 
 // Column pass, in place, eight adjacent columns at a time; a batch that
-// `colunas` does not ask for is left as the row pass left it, and `depois`
-// sees each batch done.
+// `colunas` does not ask for is left as the row pass left it, and with
+// `saida` the results go to it instead of the image.
 void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, int igual) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
@@ -526,8 +537,7 @@ void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, int igual) 
   for (int c0 = 0; c0 < nc; c0 += NB) {
     const int cnt = nc - c0 < NB ? nc - c0 : NB;
     if (g && g->colunas && !g->colunas(c0, cnt)) continue;
-    lote(a, false, &c0, cnt, P, f, dv, igual);
-    if (g && g->depois) g->depois(a, c0, cnt);
+    lote(a, false, &c0, cnt, P, f, dv, igual, g && g->saida ? &g->saida : nullptr);
   }
 }
 

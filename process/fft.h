@@ -72,13 +72,16 @@ struct PLANOCPX {
 //  - colunas(c0, cnt): whether the column pass transforms the batch of
 //    columns c0 .. c0 + cnt - 1 (cnt <= FFTLOTE); a skipped batch keeps the
 //    row pass's values;
-//  - depois(a, c0, cnt): called when a batch of columns holds its results.
+//  - saida(a, s, c0, cnt): when set, the column pass leaves the plane's
+//    batch c0 .. c0 + cnt - 1 unwritten and hands its results over instead,
+//    row k's at s[k FFTLOTE .. k FFTLOTE + cnt - 1] (the rest of the row
+//    unset).
 // Every transformed value is the one that fft or ifft gives.
 constexpr int FFTLOTE = 8;
 struct FFTGANCHOS {
   int zeros0 = INT32_MAX;
   std::function<bool(int, int)> colunas;
-  std::function<void(const PLANOCPX&, int, int)> depois;
+  std::function<void(const PLANOCPX&, const CPX*, int, int)> saida;
 };
 void fftplano(const PLANOCPX& a, bool inversa, const FFTGANCHOS& g);
 

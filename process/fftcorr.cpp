@@ -108,10 +108,11 @@ Plano novoplano(int nl, int nc, Plano& base) {
 
 // Spectrum of a real image placed at the top-left corner of an nl x nc zero
 // plane, built in base's block when base has that size. Only a's rows are
-// filled; the transform knows the rows below them to be zero. `depois`, when
-// given, sees each batch of columns once transformed.
+// filled; the transform knows the rows below them to be zero. `saida`, when
+// given, takes each batch of columns once transformed and leaves the plane
+// as it wants it (FFTGANCHOS).
 Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
-               const std::function<void(const PLANOCPX&, int, int)>& depois = nullptr) {
+               const std::function<void(const PLANOCPX&, const CPX*, int, int)>& saida = nullptr) {
   Plano p = novoplano(nl, nc, base);
   const int ml = std::min(a.nl, nl), mc = std::min(a.nc, nc);
   for (int l = 0; l < ml; l++) {
@@ -121,7 +122,7 @@ Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
   }
   FFTGANCHOS g;
   g.zeros0 = ml;
-  g.depois = depois;
+  g.saida = saida;
   fftplano(p.vista(), false, g);
   return p;
 }
@@ -155,13 +156,9 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
       g.lotes.libera();
       g.lotes = Plano(nlotes, int(largura), int(largura));
     }
-    sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
-      CPX* q = g.lotes.linha(c0 / FFTLOTE);
-      if (cnt == FFTLOTE)
-        for (int l = 0; l < nl; l++, q += FFTLOTE) memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * FFTLOTE);
-      else
-        for (int l = 0; l < nl; l++, q += FFTLOTE)
-          memcpy(static_cast<void*>(q), x.lin[l] + c0, sizeof(CPX) * size_t(cnt));
+    // The batches are laid out as the column pass hands them over.
+    sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX&, const CPX* s, int c0, int) {
+      memcpy(static_cast<void*>(g.lotes.linha(c0 / FFTLOTE)), s, sizeof(CPX) * FFTLOTE * size_t(nl));
     });
     g.nl = nl;
     g.nc = nc;
@@ -174,14 +171,14 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
 typedef float v8f __attribute__((vector_size(FFTLOTE * sizeof(float))));
 typedef float v16f __attribute__((vector_size(2 * FFTLOTE * sizeof(float))));
 
-// q[c] = v q[c] for c < cnt, v = p[c] (q[c] itself when p is null), its
+// q[c] = v s[c] for c < cnt, v = p[c] (s[c] itself when p is null), its
 // imaginary part negated when conj is set: the products of std::complex<float>.
-inline void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
-  if (!p) p = q;
+inline void multiplica(CPX* q, const CPX* s, const CPX* p, int cnt, bool conj) {
+  if (!p) p = s;
   if (cnt == FFTLOTE) {
     v16f x, y;
     memcpy(&x, p, sizeof x);
-    memcpy(&y, q, sizeof y);
+    memcpy(&y, s, sizeof y);
     const v8f ar = __builtin_shufflevector(x, x, 0, 2, 4, 6, 8, 10, 12, 14);
     v8f ai = __builtin_shufflevector(x, x, 1, 3, 5, 7, 9, 11, 13, 15);
     const v8f br = __builtin_shufflevector(y, y, 0, 2, 4, 6, 8, 10, 12, 14);
@@ -200,15 +197,19 @@ inline void multiplica(CPX* q, const CPX* p, int cnt, bool conj) {
   for (int c = 0; c < cnt; c++) {
     CPX v = p[c];
     if (conj) v.imag(-v.imag());
-    q[c] = v * q[c];
+    q[c] = v * s[c];
   }
 }
 
-// The batch of columns c0 .. c0 + cnt - 1 of every row of x multiplied by
-// the kept spectrum's batch fb (x's own pixels when fb is null).
+// Batch c0 .. c0 + cnt - 1 of the column pass (s, as FFTGANCHOS hands it
+// over) multiplied by the kept spectrum's batch fb (by itself when fb is
+// null) into the columns of x.
 __attribute__((target_clones("avx512f", "avx2", "default")))
-void multiplicalote(const PLANOCPX& x, int c0, int cnt, const CPX* fb, bool conj) {
-  for (int l = 0; l < x.nl; l++) multiplica(x.lin[l] + c0, fb ? fb + size_t(l) * FFTLOTE : nullptr, cnt, conj);
+void multiplicalote(const PLANOCPX& x, const CPX* s, int c0, int cnt, const CPX* fb, bool conj) {
+  for (int l = 0; l < x.nl; l++) {
+    const size_t o = size_t(l) * FFTLOTE;
+    multiplica(x.lin[l] + c0, s + o, fb ? fb + o : nullptr, cnt, conj);
+  }
 }
 
 // Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
@@ -218,8 +219,8 @@ void multiplicalote(const PLANOCPX& x, int c0, int cnt, const CPX* fb, bool conj
 Plano produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
-  Plano fa = espectro(a, nl, nc, sobra, [&](const PLANOCPX& x, int c0, int cnt) {
-    multiplicalote(x, c0, cnt, fb ? fb->lote(c0) : nullptr, conjuga);
+  Plano fa = espectro(a, nl, nc, sobra, [&](const PLANOCPX& x, const CPX* s, int c0, int cnt) {
+    multiplicalote(x, s, c0, cnt, fb ? fb->lote(c0) : nullptr, conjuga);
   });
   a.redim(0, 0);
   b.redim(0, 0);
@@ -298,8 +299,8 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
       if (coluna(q) < mc) return true;
     return false;
   };
-  // Each batch's real parts go to the result while the batch is in cache.
-  g.depois = [&](const PLANOCPX& x, int c0, int cnt) {
+  // Each batch's real parts go to the result as the column pass hands it over.
+  g.saida = [&](const PLANOCPX&, const CPX* s, int c0, int cnt) {
     int js[FFTLOTE], qs[FFTLOTE], k = 0;
     for (int q = c0; q < c0 + cnt; q++)
       if (coluna(q) < mc) {
@@ -308,7 +309,7 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
       }
     const bool seguidas = k == cnt && js[k - 1] - js[0] == k - 1;
     for (int i = 0, p = i0; i < ml; i++) {
-      const CPX* u = x.lin[p] + c0;
+      const CPX* u = s + size_t(p) * FFTLOTE;
       FLT* y = r.lin[i];
       if (seguidas)
         for (int t = 0; t < k; t++) y[js[0] + t] = u[t].real();
