@@ -53,7 +53,9 @@ class Plano {
  public:
   int nl = 0, nc = 0;
   Plano() = default;
+  // Sizes whose pixel count exceeds int32 are refused as an image's are.
   Plano(int nl_, int nc_, int passo) {
+    if (int64_t(nl_) * nc_ > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
     try {
       buf = static_cast<CPX*>(bigalloc(size_t(nl_) * size_t(passo) * sizeof(CPX)));
       lin.resize(size_t(nl_));
