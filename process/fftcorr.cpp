@@ -172,6 +172,7 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
 
 typedef float v8f __attribute__((vector_size(FFTLOTE * sizeof(float))));
 typedef float v16f __attribute__((vector_size(2 * FFTLOTE * sizeof(float))));
+typedef int32_t v8i __attribute__((vector_size(FFTLOTE * sizeof(int32_t))));
 
 // q[c] = v s[c] for c < cnt, v = p[c] (s[c] itself when p is null), its
 // imaginary part negated when conj is set: the products of std::complex<float>.
@@ -188,9 +189,8 @@ inline void multiplica(CPX* q, const CPX* s, const CPX* p, int cnt, bool conj) {
     if (conj) ai = -ai;
     const v8f re = ar * br - ai * bi, im = ar * bi + ai * br;
     // Both parts NaN: std::complex recovers infinities there.
-    bool refaz = false;
-    for (int c = 0; c < FFTLOTE; c++) refaz |= re[c] != re[c] && im[c] != im[c];
-    if (!refaz) {
+    const v8i nan2 = (re != re) & (im != im), nenhum = {};
+    if (memcmp(&nan2, &nenhum, sizeof nan2) == 0) {
       const v16f z = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
       memcpy(static_cast<void*>(q), &z, sizeof z);
       return;
