@@ -47,8 +47,14 @@ bool iguais(const VETOR<CPXD>& a, const VETOR<CPXD>& b) {
 // planes are wide.
 constexpr int FOLGA = 16;
 
-// A block of nl rows of nc pixels whose rows lie `passo` pixels apart. It
-// is not cleared: every pixel read is written first.
+// Least bytes of one block of a plane's rows: enough for the huge-page
+// hints of bigalloc, and small enough for the blocks to fill the holes that
+// earlier images left in the heap.
+constexpr size_t BLOCOPLANO = size_t(4) << 20;
+
+// nl rows of nc pixels, each row `passo` pixels long, held in blocks of
+// whole rows of at least BLOCOPLANO bytes (the last may be smaller). The pixels are not cleared: every
+// pixel read is written first.
 class Plano {
  public:
   int nl = 0, nc = 0;
@@ -56,13 +62,20 @@ class Plano {
   // Sizes whose pixel count exceeds int32 are refused as an image's are.
   Plano(int nl_, int nc_, int passo) {
     if (int64_t(nl_) * nc_ > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+    const size_t linha = size_t(passo) * sizeof(CPX);
+    const size_t porbloco = (BLOCOPLANO + linha - 1) / linha;
     try {
-      buf = static_cast<CPX*>(bigalloc(size_t(nl_) * size_t(passo) * sizeof(CPX)));
       lin.resize(size_t(nl_));
+      for (size_t l0 = 0; l0 < size_t(nl_); l0 += porbloco) {
+        const size_t k = std::min(porbloco, size_t(nl_) - l0);
+        blocos.push_back(nullptr);
+        CPX* q = static_cast<CPX*>(bigalloc(k * linha));
+        blocos.back() = q;
+        for (size_t l = 0; l < k; l++) lin[l0 + l] = q + l * size_t(passo);
+      }
     } catch (const std::bad_alloc&) {
       fatalError(IMGCPX::msgaloca, "");
     }
-    for (int l = 0; l < nl_; l++) lin[size_t(l)] = buf + size_t(l) * size_t(passo);
     nl = nl_;
     nc = nc_;
   }
@@ -70,8 +83,9 @@ class Plano {
   Plano& operator=(Plano&& o) noexcept {
     if (this == &o) return *this;
     libera();
-    buf = std::exchange(o.buf, nullptr);
+    blocos = std::move(o.blocos);
     lin = std::move(o.lin);
+    o.blocos.clear();
     o.lin.clear();
     nl = std::exchange(o.nl, 0);
     nc = std::exchange(o.nc, 0);
@@ -79,8 +93,9 @@ class Plano {
   }
   ~Plano() { libera(); }
   void libera() {
-    if (buf) bigfree(buf);
-    buf = nullptr;
+    for (CPX* q : blocos)
+      if (q) bigfree(q);
+    blocos.clear();
     lin.clear();
     nl = nc = 0;
   }
@@ -88,7 +103,7 @@ class Plano {
   PLANOCPX vista() const { return PLANOCPX{lin.data(), nl, nc}; }
 
  private:
-  CPX* buf = nullptr;
+  std::vector<CPX*> blocos;
   std::vector<CPX*> lin;
 };
 
