@@ -68,14 +68,14 @@ struct PLANOCPX {
 // FFT correlations, which fuse their padding, spectrum product and
 // extraction into the passes:
 //  - zeros0: the rows from zeros0 on hold +0 and are neither read nor need
-//    to be set (their result is written);
+//    to be set (their results are written or handed over);
 //  - colunas(c0, cnt): whether the column pass transforms the batch of
 //    columns c0 .. c0 + cnt - 1 (cnt <= FFTLOTE); a skipped batch keeps the
 //    row pass's values;
 //  - saida(a, s, c0, cnt): when set, the column pass leaves the plane's
 //    batch c0 .. c0 + cnt - 1 unwritten and hands its results over instead,
 //    row k's at s[k FFTLOTE .. k FFTLOTE + cnt - 1] (the rest of the row
-//    unset).
+//    holds no result).
 // Every transformed value is the one that fft or ifft gives.
 constexpr int FFTLOTE = 8;
 struct FFTGANCHOS {

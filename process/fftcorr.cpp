@@ -53,8 +53,8 @@ constexpr int FOLGA = 16;
 constexpr size_t BLOCOPLANO = size_t(4) << 20;
 
 // nl rows of nc pixels, each row `passo` pixels long, held in blocks of
-// whole rows of at least BLOCOPLANO bytes (the last may be smaller). The pixels are not cleared: every
-// pixel read is written first.
+// whole rows of at least BLOCOPLANO bytes (the last may be smaller). The
+// pixels are not cleared: every pixel read is written first.
 class Plano {
  public:
   int nl = 0, nc = 0;
