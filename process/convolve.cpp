@@ -1,6 +1,7 @@
 #include "process/convolve.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "core/base.h"
 #include "process/rounding.h"
@@ -26,6 +27,73 @@ bool bordasimples(char borda) {
   }
 }
 
+typedef double v8d __attribute__((vector_size(8 * sizeof(double))));
+typedef float v8f __attribute__((vector_size(8 * sizeof(float))));
+
+// v = p[0 .. 7] as doubles.
+inline void carrega8(v8d& v, const double* p) { memcpy(&v, p, sizeof v); }
+inline void carrega8(v8d& v, const float* p) {
+  v8f f;
+  memcpy(&f, p, sizeof f);
+  v = __builtin_convertvector(f, v8d);
+}
+
+// acc[j] = acc[j] + w0 s0[j] + w1 s1[j] + w2 s2[j] + w3 s3[j], added in that
+// order, for j < len; eight columns at a time.
+template <class T>
+inline void quatrotaps(const T* s0, const T* s1, const T* s2, const T* s3, const double* w, double* acc, int len) {
+  int j = 0;
+  for (; j + 8 <= len; j += 8) {
+    v8d x, y0, y1, y2, y3;
+    carrega8(x, acc + j);
+    carrega8(y0, s0 + j);
+    carrega8(y1, s1 + j);
+    carrega8(y2, s2 + j);
+    carrega8(y3, s3 + j);
+    x += w[0] * y0;
+    x += w[1] * y1;
+    x += w[2] * y2;
+    x += w[3] * y3;
+    memcpy(acc + j, &x, sizeof x);
+  }
+  for (; j < len; j++) {
+    double x = acc[j];
+    x += w[0] * double(s0[j]);
+    x += w[1] * double(s1[j]);
+    x += w[2] * double(s2[j]);
+    x += w[3] * double(s3[j]);
+    acc[j] = x;
+  }
+}
+
+// acc[j] += w s0[j] for j < len.
+template <class T>
+inline void umtap(const T* s0, double w, double* acc, int len) {
+  int j = 0;
+  for (; j + 8 <= len; j += 8) {
+    v8d x, y;
+    carrega8(x, acc + j);
+    carrega8(y, s0 + j);
+    x += w * y;
+    memcpy(acc + j, &x, sizeof x);
+  }
+  for (; j < len; j++) acc[j] += w * double(s0[j]);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void taps4(const float* s0, const float* s1, const float* s2, const float* s3, const double* w, double* acc, int len) {
+  quatrotaps(s0, s1, s2, s3, w, acc, len);
+}
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void taps4(const double* s0, const double* s1, const double* s2, const double* s3, const double* w, double* acc,
+           int len) {
+  quatrotaps(s0, s1, s2, s3, w, acc, len);
+}
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void taps1(const float* s0, double w, double* acc, int len) { umtap(s0, w, acc, len); }
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void taps1(const double* s0, double w, double* acc, int len) { umtap(s0, w, acc, len); }
+
 // acc[j] = sum over k of K[k] * src[k][j] for j < len, each sum taken from 0
 // in tap order. Taps go four at a time through each block of columns, with
 // the additions of every column still in tap order.
@@ -35,23 +103,9 @@ void somataps(FONTE src, const double* K, int n, int len, double* acc) {
     const int j1 = len - j0 < BLOCO ? len : j0 + BLOCO;
     for (int j = j0; j < j1; j++) acc[j] = 0.0;
     int k = 0;
-    for (; k + 4 <= n; k += 4) {
-      const double w0 = K[k], w1 = K[k + 1], w2 = K[k + 2], w3 = K[k + 3];
-      const T *s0 = src(k), *s1 = src(k + 1), *s2 = src(k + 2), *s3 = src(k + 3);
-      for (int j = j0; j < j1; j++) {
-        double x = acc[j];
-        x += w0 * double(s0[j]);
-        x += w1 * double(s1[j]);
-        x += w2 * double(s2[j]);
-        x += w3 * double(s3[j]);
-        acc[j] = x;
-      }
-    }
-    for (; k < n; k++) {
-      const double w = K[k];
-      const T* s0 = src(k);
-      for (int j = j0; j < j1; j++) acc[j] += w * double(s0[j]);
-    }
+    for (; k + 4 <= n; k += 4)
+      taps4(src(k) + j0, src(k + 1) + j0, src(k + 2) + j0, src(k + 3) + j0, K + k, acc + j0, j1 - j0);
+    for (; k < n; k++) taps1(src(k) + j0, K[k], acc + j0, j1 - j0);
   }
 }
 

@@ -24,7 +24,7 @@ typedef float v16f __attribute__((vector_size(2 * NB * sizeof(float)), may_alias
 
 constexpr int MAXLEV = 32;
 // Rows fetched ahead of the column loads and stores.
-constexpr int AVANCO = 16;
+constexpr int AVANCO = 32;
 
 // What one transform length needs besides W.
 struct Plan {
@@ -48,6 +48,8 @@ CPXD* cbuf = nullptr;  // scratch of the single-sequence transform
 size_t ccap = 0;
 double* zbuf = nullptr;  // a zero row for the missing lanes of a batch
 size_t zcap = 0;
+CPX* obuf = nullptr;  // a column batch's results handed to a hook
+size_t ocap = 0;
 
 [[noreturn]] void nomem() { fatalError("Erro fft - Falta memoria", ""); }
 
@@ -74,6 +76,9 @@ void freecache(bool tudo) {
   free(zbuf);
   zbuf = nullptr;
   zcap = 0;
+  free(obuf);
+  obuf = nullptr;
+  ocap = 0;
 }
 
 void buildplan(Plan& P, int n) {
@@ -302,14 +307,27 @@ void transforma(CPXD* x, int n, CPXD* y, Familia f) {
   }
 }
 
+// 1 / d when d is a power of two, else 0. Multiplying by it then gives the
+// quotient by d to the bit: both are the exact quotient rounded once.
+inline double inversoexato(double d) {
+  int e;
+  return std::frexp(d, &e) == 0.5 && e > -1000 && e < 1000 ? 1.0 / d : 0.0;
+}
+
 // Output k of a batch as eight single-precision pixels, after the family's
-// conjugation and scaling.
-inline void saida(const v8d* r, int k, Familia f, double d, v8f& re, v8f& im) {
+// conjugation and scaling (division by d, or multiplication by inv when it
+// is not 0).
+inline void saida(const v8d* r, int k, Familia f, double d, double inv, v8f& re, v8f& im) {
   v8d xr = r[2 * k], xi = r[2 * k + 1];
   if (f.direta) xi = -xi;
   if (f.escala != NADA) {
-    xr = xr / d;
-    xi = xi / d;
+    if (inv != 0) {
+      xr = xr * inv;
+      xi = xi * inv;
+    } else {
+      xr = xr / d;
+      xi = xi / d;
+    }
   }
   re = __builtin_convertvector(xr, v8f);
   im = __builtin_convertvector(xi, v8f);
@@ -345,10 +363,35 @@ void carregalinhas(const CPX* const* p, int n, const int* pos, v8d* A, bool conj
   }
 }
 
+typedef uint64_t v8u __attribute__((vector_size(NB * sizeof(uint64_t))));
+
+// Transposes the 8 x 8 matrix of 64-bit elements m[row][lane].
+inline void transpoe(v8u* m) {
+  v8u a[NB], b[NB];
+  for (int i = 0; i < NB; i += 2) {
+    a[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    a[i + 1] = __builtin_shufflevector(m[i], m[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  // a[i] (i even) holds the even lanes of rows i, i + 1 in pairs; a[i + 1] the odd ones.
+  for (int h = 0; h < NB; h += 4)
+    for (int o = 0; o < 2; o++) {
+      b[h + o] = __builtin_shufflevector(a[h + o], a[h + o + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      b[h + o + 2] = __builtin_shufflevector(a[h + o], a[h + o + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  // b[h + t] holds lanes t and t + 4 of rows h .. h + 3.
+  for (int t = 0; t < 4; t++) {
+    m[t] = __builtin_shufflevector(b[t], b[t + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    m[t + 4] = __builtin_shufflevector(b[t], b[t + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
 // Transforms up to eight sequences of the image in place: lane l is row
-// idx[l] (linhas) or column idx[0] + l (columns), n elements long.
+// idx[l] (linhas) or column idx[0] + l (columns), n elements long. A column
+// reads its elements below row `igual` from row `igual`. With `para`, a
+// column batch's results go to it instead of the image.
 __attribute__((target_clones("avx512f", "avx2", "default")))
-void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv) {
+void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv,
+          int igual = INT32_MAX, const std::function<void(const PLANOCPX&, const CPX*, int, int)>* para = nullptr) {
   const int n = P.n;
   v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
   v8d* B = A + 2 * size_t(n);
@@ -362,8 +405,8 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
     const int c0 = idx[0];
     for (int j = 0; j < n; j++) {
       // Each row is a page or more apart: fetch a few rows ahead.
-      if (j + AVANCO < n) __builtin_prefetch(a.lin[j + AVANCO] + c0);
-      const CPX* p = a.lin[j] + c0;
+      if (j + AVANCO < n && j + AVANCO <= igual) __builtin_prefetch(a.lin[j + AVANCO] + c0);
+      const CPX* p = a.lin[j < igual ? j : igual] + c0;
       v8d* q = A + 2 * size_t(P.pos[j]);
       if (cnt == NB) {
         v16f v;
@@ -396,18 +439,39 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
     for (int l = 0; l < cnt; l++)
       if (bad & (1u << l)) {
         for (int j = 0; j < n; j++) {
-          const CPX v = linhas ? a.lin[idx[l]][j] : a.lin[j][idx[0] + l];
+          const CPX v = linhas ? a.lin[idx[l]][j] : a.lin[j < igual ? j : igual][idx[0] + l];
           x[size_t(j)] = CPXD(v.real(), v.imag());
         }
         transforma(x.data(), n, y.data(), f);
         refeitas.insert(refeitas.end(), y.begin(), y.end());
       }
   }
-  for (int k = 0; k < n; k++) {
-    if (!linhas && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
+  const double inv = inversoexato(dv);
+  int k0 = 0;
+  if (linhas && cnt == NB) {
+    // Eight outputs of the eight rows at a time, turned into eight runs of
+    // eight pixels, one per row.
+    for (; k0 + NB <= n; k0 += NB) {
+      v8u m[NB];
+      for (int k = 0; k < NB; k++) {
+        v8f re, im;
+        saida(R, k0 + k, f, dv, inv, re, im);
+        const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+        memcpy(&m[k], &v, sizeof v);
+      }
+      transpoe(m);
+      for (int l = 0; l < NB; l++) memcpy(static_cast<void*>(a.lin[idx[l]] + k0), &m[l], sizeof m[l]);
+    }
+  }
+  CPX* ob = para ? grow(obuf, ocap, NB * size_t(n), 64) : nullptr;
+  for (int k = k0; k < n; k++) {
+    if (!linhas && !ob && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
-    saida(R, k, f, dv, re, im);
-    if (linhas) {
+    saida(R, k, f, dv, inv, re, im);
+    if (ob) {
+      const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      memcpy(static_cast<void*>(ob + size_t(k) * NB), &v, sizeof v);
+    } else if (linhas) {
       for (int l = 0; l < cnt; l++) a.lin[idx[l]][k] = CPX(re[l], im[l]);
     } else if (cnt == NB) {
       const v16f v = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
@@ -421,16 +485,18 @@ void lote(IMGCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Famili
   for (int l = 0; l < cnt; l++)
     if (bad & (1u << l)) {
       for (int k = 0; k < n; k++, y++) {
-        CPX& v = linhas ? a.lin[idx[l]][k] : a.lin[k][idx[0] + l];
+        CPX& v = ob ? ob[size_t(k) * NB + size_t(l)] : linhas ? a.lin[idx[l]][k] : a.lin[k][idx[0] + l];
         v = CPX(FLT(y->real()), FLT(y->imag()));
       }
     }
+  if (ob) (*para)(a, ob, idx[0], cnt);
 }
 
 // Row pass, in place. All-zero rows give the same result: only the first is
 // transformed, the others copy it. Rows from `zeros0` on are known to hold
-// zeros (+0) and are not read.
-void passolinhas(IMGCPX& a, Familia f, int zeros0) {
+// zeros (+0) and are not read; those after it are left unset when `copia` is
+// false (the column pass then reads them from row zeros0).
+void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
@@ -439,7 +505,8 @@ void passolinhas(IMGCPX& a, Familia f, int zeros0) {
   if (zeros0 < nl) {
     zrow = zeros0;
     memset(static_cast<void*>(a.lin[zrow]), 0, sizeof(CPX) * size_t(n));
-    for (int r = zrow + 1; r < nl; r++) zeros.push_back(r);
+    if (copia)
+      for (int r = zrow + 1; r < nl; r++) zeros.push_back(r);
   }
   const int fim = zeros0 < nl ? zeros0 + 1 : nl;  // the rows to look at
   int rows[NB];
@@ -461,32 +528,39 @@ void passolinhas(IMGCPX& a, Familia f, int zeros0) {
 }
 
 // Column pass, in place, eight adjacent columns at a time; a batch that
-// `colunas` does not ask for is left as the row pass left it, and `depois`
-// sees each batch done.
-void passocolunas(IMGCPX& a, Familia f, const FFTGANCHOS* g) {
+// `colunas` does not ask for is left as the row pass left it, and with
+// `saida` the results go to it instead of the image.
+void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, int igual) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
   for (int c0 = 0; c0 < nc; c0 += NB) {
     const int cnt = nc - c0 < NB ? nc - c0 : NB;
     if (g && g->colunas && !g->colunas(c0, cnt)) continue;
-    lote(a, false, &c0, cnt, P, f, dv);
-    if (g && g->depois) g->depois(a, c0, cnt);
+    lote(a, false, &c0, cnt, P, f, dv, igual, g && g->saida ? &g->saida : nullptr);
   }
 }
 
-IMGCPX imagem(IMGCPX a, Familia f, const FFTGANCHOS* g = nullptr) {
+void plano(const PLANOCPX& a, Familia f, const FFTGANCHOS* g = nullptr) {
   const int nl = a.nl, nc = a.nc;
   if (nl < 1 || nc < 1) {
     // A pass over zero-length rows or columns releases the table.
     if ((nl == 0 && nc >= 1) || (nc == 0 && nl >= 1)) W_init(0);
-    return a;
+    return;
   }
   // Each pass holds its results in single precision, as a work image would.
+  // The zero rows after the first are left to the column pass when it
+  // transforms every batch.
+  const int zeros0 = g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl;
+  const bool copia = g && g->colunas;
   W_init(nc);
-  passolinhas(a, f, g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl);
+  passolinhas(a, f, zeros0, copia);
   W_init(nl);
-  passocolunas(a, f, g);
+  passocolunas(a, f, g, copia ? INT32_MAX : zeros0);
+}
+
+IMGCPX imagem(IMGCPX a, Familia f) {
+  plano(PLANOCPX{a.lin, a.nl, a.nc}, f);
   return a;
 }
 
@@ -608,9 +682,7 @@ IMGCPX fft(IMGCPX a, int nl, int nc) {
 }
 IMGCPX fftu(IMGCPX a) { return imagem(std::move(a), FFTU); }
 
-IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g) {
-  return imagem(std::move(a), inversa ? IFFT : FFT, &g);
-}
+void fftplano(const PLANOCPX& a, bool inversa, const FFTGANCHOS& g) { plano(a, inversa ? IFFT : FFT, &g); }
 IMGCPX ifft(IMGCPX a) { return imagem(std::move(a), IFFT); }
 IMGCPX ifftu(IMGCPX a) { return imagem(std::move(a), IFFTU); }
 

@@ -56,23 +56,34 @@ IMGCPX fftu(IMGCPX a);
 IMGCPX ifft(IMGCPX a);
 IMGCPX ifftu(IMGCPX a);
 
-// fft (unscaled, forward) or ifft of an image with hooks for the FFT
-// correlations, which fuse their padding, spectrum product and extraction
-// into the passes:
+// A plane of complex pixels: nl rows of nc pixels, row l at lin[l]. Its rows
+// may lie farther apart than nc pixels: a column then does not fall into the
+// same few cache sets on every row.
+struct PLANOCPX {
+  CPX* const* lin;
+  int nl, nc;
+};
+
+// fft (unscaled, forward) or ifft of a plane, in place, with hooks for the
+// FFT correlations, which fuse their padding, spectrum product and
+// extraction into the passes:
 //  - zeros0: the rows from zeros0 on hold +0 and are neither read nor need
-//    to be set (their result is written);
+//    to be set (their results are written or handed over);
 //  - colunas(c0, cnt): whether the column pass transforms the batch of
 //    columns c0 .. c0 + cnt - 1 (cnt <= FFTLOTE); a skipped batch keeps the
 //    row pass's values;
-//  - depois(a, c0, cnt): called when a batch of columns holds its results.
+//  - saida(a, s, c0, cnt): when set, the column pass leaves the plane's
+//    batch c0 .. c0 + cnt - 1 unwritten and hands its results over instead,
+//    row k's at s[k FFTLOTE .. k FFTLOTE + cnt - 1] (the rest of the row
+//    holds no result).
 // Every transformed value is the one that fft or ifft gives.
 constexpr int FFTLOTE = 8;
 struct FFTGANCHOS {
   int zeros0 = INT32_MAX;
   std::function<bool(int, int)> colunas;
-  std::function<void(IMGCPX&, int, int)> depois;
+  std::function<void(const PLANOCPX&, const CPX*, int, int)> saida;
 };
-IMGCPX fftganchos(IMGCPX a, bool inversa, const FFTGANCHOS& g);
+void fftplano(const PLANOCPX& a, bool inversa, const FFTGANCHOS& g);
 
 // Half swaps: centre2origin moves index n/2 to 0, origin2centre moves 0 to n/2.
 VETOR<CPXD> centre2origin(VETOR<CPXD> a);

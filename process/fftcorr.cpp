@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "process/fft.h"
 
@@ -40,85 +43,207 @@ bool iguais(const VETOR<CPXD>& a, const VETOR<CPXD>& b) {
                                    sizeof(CPXD) * size_t(a.n())) == 0;
 }
 
-// A spent complex image of the last correlation: the next spectrum of its
-// size is built in its block instead of a freshly allocated one.
-IMGCPX sobra;
+// Rows of the transform planes lie this many pixels farther apart than the
+// planes are wide.
+constexpr int FOLGA = 16;
+
+// Least bytes of one block of a plane's rows: enough for the huge-page
+// hints of bigalloc, and small enough for the blocks to fill the holes that
+// earlier images left in the heap.
+constexpr size_t BLOCOPLANO = size_t(4) << 20;
+
+// nl rows of nc pixels, each row `passo` pixels long, held in blocks of
+// whole rows of at least BLOCOPLANO bytes (the last may be smaller). The
+// pixels are not cleared: every pixel read is written first.
+class Plano {
+ public:
+  int nl = 0, nc = 0;
+  Plano() = default;
+  // Sizes whose pixel count exceeds int32 are refused as an image's are.
+  Plano(int nl_, int nc_, int passo) {
+    if (int64_t(nl_) * nc_ > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+    const size_t linha = size_t(passo) * sizeof(CPX);
+    const size_t porbloco = (BLOCOPLANO + linha - 1) / linha;
+    try {
+      lin.resize(size_t(nl_));
+      for (size_t l0 = 0; l0 < size_t(nl_); l0 += porbloco) {
+        const size_t k = std::min(porbloco, size_t(nl_) - l0);
+        blocos.push_back(nullptr);
+        CPX* q = static_cast<CPX*>(bigalloc(k * linha));
+        blocos.back() = q;
+        for (size_t l = 0; l < k; l++) lin[l0 + l] = q + l * size_t(passo);
+      }
+    } catch (const std::bad_alloc&) {
+      fatalError(IMGCPX::msgaloca, "");
+    }
+    nl = nl_;
+    nc = nc_;
+  }
+  Plano(Plano&& o) noexcept { *this = std::move(o); }
+  Plano& operator=(Plano&& o) noexcept {
+    if (this == &o) return *this;
+    libera();
+    blocos = std::move(o.blocos);
+    lin = std::move(o.lin);
+    o.blocos.clear();
+    o.lin.clear();
+    nl = std::exchange(o.nl, 0);
+    nc = std::exchange(o.nc, 0);
+    return *this;
+  }
+  ~Plano() { libera(); }
+  void libera() {
+    for (CPX* q : blocos)
+      if (q) bigfree(q);
+    blocos.clear();
+    lin.clear();
+    nl = nc = 0;
+  }
+  CPX* linha(int l) const { return lin[size_t(l)]; }
+  PLANOCPX vista() const { return PLANOCPX{lin.data(), nl, nc}; }
+
+ private:
+  std::vector<CPX*> blocos;
+  std::vector<CPX*> lin;
+};
+
+// The spent plane of the last correlation: the next spectrum of its size is
+// built in its block instead of a freshly allocated one.
+Plano sobra;
+
+// An nl x nc transform plane: base's block when base has that size (base is
+// left empty), else a new one (base is released). Its rows lie FOLGA pixels
+// farther apart than the plane is wide.
+Plano novoplano(int nl, int nc, Plano& base) {
+  Plano p = std::move(base);
+  if (p.nl == nl && p.nc == nc) return p;
+  p.libera();
+  const int64_t passo = int64_t(nc) + FOLGA;
+  if (passo > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+  return Plano(nl, nc, int(passo));
+}
 
 // Spectrum of a real image placed at the top-left corner of an nl x nc zero
-// image, built in base's block when base has that size. Only a's rows are
-// filled; the transform knows the rows below them to be zero. `depois`, when
-// given, sees each batch of columns once transformed.
-IMGCPX espectro(const IMGFLT& a, int nl, int nc, IMGCPX& base,
-                const std::function<void(IMGCPX&, int, int)>& depois = nullptr) {
-  IMGCPX p;
-  if (base.nl == nl && base.nc == nc)
-    p = std::move(base);
-  else
-    p = IMGCPX(nl, nc);
+// plane, built in base's block when base has that size. Only a's rows are
+// filled; the transform knows the rows below them to be zero. `saida`, when
+// given, takes each batch of columns once transformed and leaves the plane
+// as it wants it (FFTGANCHOS).
+Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
+               const std::function<void(const PLANOCPX&, const CPX*, int, int)>& saida = nullptr) {
+  Plano p = novoplano(nl, nc, base);
   const int ml = std::min(a.nl, nl), mc = std::min(a.nc, nc);
   for (int l = 0; l < ml; l++) {
-    CPX* q = p.lin[l];
+    CPX* q = p.linha(l);
     for (int c = 0; c < mc; c++) q[c] = CPX(a.lin[l][c], 0);
     for (int c = mc; c < nc; c++) q[c] = CPX(0, 0);
   }
   FFTGANCHOS g;
   g.zeros0 = ml;
-  g.depois = depois;
-  return fftganchos(std::move(p), false, g);
+  g.saida = saida;
+  fftplano(p.vista(), false, g);
+  return p;
 }
 
 // The spectrum of the last second argument of a real-image correlation,
-// kept with that argument: verify correlates several images with one pattern.
+// kept with that argument: verify correlates several images with one
+// pattern. It is stored by batches of FFTLOTE columns, as the column pass
+// makes them: row k of `lotes` holds columns k FFTLOTE .. k FFTLOTE +
+// FFTLOTE - 1 of every line, line after line, so that the product of a
+// batch reads it in one sweep.
 struct Guardado {
   IMGFLT entrada;
-  IMGCPX espectro;
+  int nl = 0, nc = 0;
+  Plano lotes;
+  const CPX* lote(int c0) const { return lotes.linha(c0 / FFTLOTE); }
+  CPX em(int l, int c) const { return lotes.linha(c / FFTLOTE)[size_t(l) * FFTLOTE + c % FFTLOTE]; }
 };
 Guardado guardado;
 
-// Spectrum of b at nl x nc, from the kept one when b is bit for bit the kept
+// Spectrum of b at nl x nc, the kept one when b is bit for bit the kept
 // argument; b is released.
-const IMGCPX& espectrob(IMGFLT& b, int nl, int nc) {
+const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
   Guardado& g = guardado;
-  if (g.espectro.nl != nl || g.espectro.nc != nc || !iguais(g.entrada, b)) {
+  if (g.nl != nl || g.nc != nc || !iguais(g.entrada, b)) {
     g.entrada.redim(0, 0);
-    g.espectro = espectro(b, nl, nc, g.espectro);
+    g.nl = g.nc = 0;
+    const int64_t largura = int64_t(nl) * FFTLOTE;
+    if (largura > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
+    const int nlotes = (nc + FFTLOTE - 1) / FFTLOTE;
+    if (g.lotes.nl != nlotes || g.lotes.nc != int(largura)) {
+      g.lotes.libera();
+      g.lotes = Plano(nlotes, int(largura), int(largura));
+    }
+    // The batches are laid out as the column pass hands them over.
+    sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX&, const CPX* s, int c0, int) {
+      memcpy(static_cast<void*>(g.lotes.linha(c0 / FFTLOTE)), s, sizeof(CPX) * FFTLOTE * size_t(nl));
+    });
+    g.nl = nl;
+    g.nc = nc;
     g.entrada = std::move(b);
   }
   b.redim(0, 0);
-  return g.espectro;
+  return g;
+}
+
+typedef float v8f __attribute__((vector_size(FFTLOTE * sizeof(float))));
+typedef float v16f __attribute__((vector_size(2 * FFTLOTE * sizeof(float))));
+typedef int32_t v8i __attribute__((vector_size(FFTLOTE * sizeof(int32_t))));
+
+// q[c] = v s[c] for c < cnt, v = p[c] (s[c] itself when p is null), its
+// imaginary part negated when conj is set: the products of std::complex<float>.
+inline void multiplica(CPX* q, const CPX* s, const CPX* p, int cnt, bool conj) {
+  if (!p) p = s;
+  if (cnt == FFTLOTE) {
+    v16f x, y;
+    memcpy(&x, p, sizeof x);
+    memcpy(&y, s, sizeof y);
+    const v8f ar = __builtin_shufflevector(x, x, 0, 2, 4, 6, 8, 10, 12, 14);
+    v8f ai = __builtin_shufflevector(x, x, 1, 3, 5, 7, 9, 11, 13, 15);
+    const v8f br = __builtin_shufflevector(y, y, 0, 2, 4, 6, 8, 10, 12, 14);
+    const v8f bi = __builtin_shufflevector(y, y, 1, 3, 5, 7, 9, 11, 13, 15);
+    if (conj) ai = -ai;
+    const v8f re = ar * br - ai * bi, im = ar * bi + ai * br;
+    // Both parts NaN: std::complex recovers infinities there.
+    const v8i nan2 = (re != re) & (im != im), nenhum = {};
+    if (memcmp(&nan2, &nenhum, sizeof nan2) == 0) {
+      const v16f z = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+      memcpy(static_cast<void*>(q), &z, sizeof z);
+      return;
+    }
+  }
+  for (int c = 0; c < cnt; c++) {
+    CPX v = p[c];
+    if (conj) v.imag(-v.imag());
+    q[c] = v * s[c];
+  }
+}
+
+// Batch c0 .. c0 + cnt - 1 of the column pass (s, as FFTGANCHOS hands it
+// over) multiplied by the kept spectrum's batch fb (by itself when fb is
+// null) into the columns of x.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void multiplicalote(const PLANOCPX& x, const CPX* s, int c0, int cnt, const CPX* fb, bool conj) {
+  for (int l = 0; l < x.nl; l++) {
+    const size_t o = size_t(l) * FFTLOTE;
+    multiplica(x.lin[l] + c0, s + o, fb ? fb + o : nullptr, cnt, conj);
+  }
 }
 
 // Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
 // a's (single precision); a and b are released.
-template <class I>
-IMGCPX produto(I& a, I& b, int nl, int nc, bool conjuga);
-
 // The product is taken batch by batch of columns as a's spectrum is made,
 // while they are in cache.
-template <>
-IMGCPX produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
+Plano produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
-  const IMGCPX* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
-  IMGCPX fa = espectro(a, nl, nc, sobra, [&](IMGCPX& x, int c0, int cnt) {
-    // b's lines of the next batch arrive while that batch is transformed.
-    if (fb && c0 + cnt < nc)
-      for (int l = 0; l < x.nl; l++) __builtin_prefetch(fb->lin[l] + c0 + cnt, 0, 2);
-    for (int l = 0; l < x.nl; l++) {
-      CPX* q = x.lin[l] + c0;
-      const CPX* p = fb ? fb->lin[l] + c0 : q;
-      for (int c = 0; c < cnt; c++) {
-        CPX v = p[c];
-        if (conjuga) v.imag(-v.imag());
-        q[c] = v * q[c];
-      }
-    }
+  const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
+  Plano fa = espectro(a, nl, nc, sobra, [&](const PLANOCPX& x, const CPX* s, int c0, int cnt) {
+    multiplicalote(x, s, c0, cnt, fb ? fb->lote(c0) : nullptr, conjuga);
   });
   a.redim(0, 0);
   b.redim(0, 0);
   return fa;
 }
 
-template <>
 IMGCPX produto(IMGCPX& a, IMGCPX& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   IMGCPX fa = fft(std::move(a), nl, nc);
@@ -135,8 +260,7 @@ IMGCPX produto(IMGCPX& a, IMGCPX& b, int nl, int nc, bool conjuga) {
 }
 
 // Inverse transform of the product of the spectra; ml x mc is the full size.
-template <class I>
-IMGCPX circular(I& a, I& b, bool conjuga, int& ml, int& mc) {
+IMGCPX circular(IMGCPX& a, IMGCPX& b, bool conjuga, int& ml, int& mc) {
   const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   ml = int(Ml);
@@ -182,7 +306,7 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
   const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   const int ml = int(Ml), mc = int(Mc);
-  IMGCPX fa = produto(a, b, nl, nc, true);
+  Plano fa = produto(a, b, nl, nc, true);
   IMGFLT r(ml, mc);
   const int i0 = int(desloca(0, nl, nl2)), j0 = int(desloca(0, nc, nc2));
   auto coluna = [&](int q) { return q >= j0 ? q - j0 : q + nc - j0; };  // result column of column q
@@ -192,17 +316,27 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
       if (coluna(q) < mc) return true;
     return false;
   };
-  IMGCPX c = fftganchos(std::move(fa), true, g);
-  for (int i = 0, p = i0; i < ml; i++) {
-    const CPX* x = c.lin[p];
-    FLT* y = r.lin[i];
-    for (int j = 0, q = j0; j < mc; j++) {
-      y[j] = x[q].real();
-      if (++q == nc) q = 0;
+  // Each batch's real parts go to the result as the column pass hands it over.
+  g.saida = [&](const PLANOCPX&, const CPX* s, int c0, int cnt) {
+    int js[FFTLOTE], qs[FFTLOTE], k = 0;
+    for (int q = c0; q < c0 + cnt; q++)
+      if (coluna(q) < mc) {
+        js[k] = coluna(q);
+        qs[k++] = q - c0;
+      }
+    const bool seguidas = k == cnt && js[k - 1] - js[0] == k - 1;
+    for (int i = 0, p = i0; i < ml; i++) {
+      const CPX* u = s + size_t(p) * FFTLOTE;
+      FLT* y = r.lin[i];
+      if (seguidas)
+        for (int t = 0; t < k; t++) y[js[0] + t] = u[t].real();
+      else
+        for (int t = 0; t < k; t++) y[js[t]] = u[qs[t]].real();
+      if (++p == nl) p = 0;
     }
-    if (++p == nl) p = 0;
-  }
-  sobra = std::move(c);
+  };
+  fftplano(fa.vista(), true, g);
+  sobra = std::move(fa);
   return r;
 }
 
@@ -223,11 +357,14 @@ VETOR<CPXD> xcorrfft(VETOR<CPXD> a, VETOR<CPXD> b) {
 
 IMGFLT convfft(IMGFLT a, IMGFLT b) {
   if (vazia(a) || vazia(b)) return IMGFLT(0, 0);
-  int ml, mc;
-  IMGCPX c = circular(a, b, false, ml, mc);
+  const int64_t Ml = int64_t(a.nl) + b.nl - 1, Mc = int64_t(a.nc) + b.nc - 1;
+  const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
+  const int ml = int(Ml), mc = int(Mc);
+  Plano c = produto(a, b, nl, nc, false);
+  fftplano(c.vista(), true, FFTGANCHOS());
   IMGFLT r(ml, mc);
   for (int i = 0; i < ml; i++)
-    for (int j = 0; j < mc; j++) r.lin[i][j] = c.lin[i][j].real();
+    for (int j = 0; j < mc; j++) r.lin[i][j] = c.linha(i)[j].real();
   sobra = std::move(c);
   return r;
 }
@@ -259,17 +396,19 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   const int64_t Ml = int64_t(nl1) + nl2 - 1, Mc = int64_t(nc1) + nc2 - 1;
   const int nl = npot(Ml, IMGCPX::msgaloca), nc = npot(Mc, IMGCPX::msgaloca);
   const bool mesmo = iguais(a, b);
-  IMGCPX fa = espectro(a, nl, nc, sobra);
+  const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
+  Plano c = espectro(a, nl, nc, sobra);
   a.redim(0, 0);
-  const CPX* pb = mesmo ? fa.buf : espectrob(b, nl, nc).buf;
-  for (int i = 0; i < fa.n; i++) {
-    const CPX u = fa.buf[i], v = pb[i];
-    const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
-    const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
-    const FLT s = ua + va;
-    fa.buf[i] = CPX(std::cos(s), std::sin(s));
-  }
-  IMGCPX c = ifft(std::move(fa));
+  for (int l = 0; l < nl; l++)
+    for (int k = 0; k < nc; k++) {
+      CPX& x = c.linha(l)[k];
+      const CPX u = x, v = fb ? fb->em(l, k) : u;
+      const FLT ua = (u.real() == 0 && u.imag() == 0) ? FLT(0) : std::atan2(u.imag(), u.real());
+      const FLT va = (v.real() == 0 && v.imag() == 0) ? FLT(0) : std::atan2(v.imag(), v.real());
+      const FLT s = ua + va;
+      x = CPX(std::cos(s), std::sin(s));
+    }
+  fftplano(c.vista(), true, FFTGANCHOS());
   int rl, rc, ol, oc;
   switch (modo) {
     case 'f':
@@ -294,7 +433,7 @@ IMGFLT phasecorr(IMGFLT a, IMGFLT b, char modo) {
   }
   IMGFLT r(rl, rc);
   for (int i = 0; i < rl; i++)
-    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.lin[i + ol][j + oc]);
+    for (int j = 0; j < rc; j++) r.lin[i][j] = modulo(c.linha(i + ol)[j + oc]);
   sobra = std::move(c);
   return r;
 }

@@ -253,6 +253,20 @@ TEST(FftImage, BitIdenticalWithNonFinitePixels) {
   }
 }
 
+// The scaled families near the bottom of single precision: outputs that
+// round to subnormal values, and inputs that are subnormal themselves.
+TEST(FftImage, BitIdenticalForTinyValues) {
+  for (const float escala : {1e-38f, 1e-42f}) {
+    IMGCPX a = imgaleatoria(16, 8, 6);
+    for (int i = 0; i < a.n; i++) a.buf[i] = CPX(a.buf[i].real() * escala, a.buf[i].imag() * escala);
+    for (Fam f : familias) {
+      const IMGCPX want = refimg(a, f);
+      const IMGCPX got = forma(a, f);
+      EXPECT_TRUE(mesmosbits(got.buf, want.buf, sizeof(CPX) * size_t(a.n))) << escala << " family " << f;
+    }
+  }
+}
+
 TEST(FftImage, KeepsOriginAndBackground) {
   IMGCPX a = imgaleatoria(6, 10, 3);
   a.lc = -4;

@@ -200,10 +200,12 @@ TEST(Xcorrfft, ReusedSpectraKeepTheBits) {
 // The padding, the spectrum product and the extraction ride on the
 // transforms' passes: zero rows inside the image, a negative zero, an
 // infinity, and sizes whose padding leaves whole batches of columns out of
-// the result must give the bits of the plain steps.
+// the result must give the bits of the plain steps; so must planes wide
+// enough to be held in several blocks of rows.
 TEST(Xcorrfft, FusedPassesKeepTheBits) {
   const float inf = std::numeric_limits<float>::infinity();
-  const struct { int nl1, nc1, nl2, nc2; } tamanhos[] = {{33, 9, 17, 9}, {5, 70, 3, 3}, {64, 64, 64, 64}, {1, 1, 9, 40}};
+  const struct { int nl1, nc1, nl2, nc2; } tamanhos[] = {
+      {33, 9, 17, 9}, {5, 70, 3, 3}, {64, 64, 64, 64}, {1, 1, 9, 40}, {40, 9000, 9, 7000}};
   unsigned seed = 20;
   for (auto t : tamanhos) {
     IMGFLT a = aleatoria(t.nl1, t.nc1, seed++), b = aleatoria(t.nl2, t.nc2, seed++);
