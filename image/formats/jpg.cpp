@@ -108,7 +108,8 @@ struct Descomp {
   ~Descomp() { jpeg_destroy_decompress(&cinfo); }
 };
 
-// Largest image read: more than a letter page scanned at 1200 dpi.
+// Largest image read: more than a letter page scanned at 1200 dpi (tests may
+// lower it through setJpgPixelLimit).
 int64_t maxpixjpg = int64_t(1) << 28;
 // Memory that libjpeg may take for the whole-image buffers of a progressive
 // file; a larger one ends in libjpeg's error exit.
