@@ -39,6 +39,65 @@ void aviso(j_common_ptr cinfo, int nivel) {
   e->emite(cinfo, nivel);
 }
 
+// libjpeg's stdio source, but for one thing: once the file has ended it reads
+// no more. At the end libjpeg's own source calls fread again for every two
+// bytes of its fake end marker, so that skipping a marker whose length runs
+// past the end of a 13-byte file costs 22000 reads.
+struct Fonte {
+  jpeg_source_mgr pub;
+  FILE* f;
+  bool inicio, fim;
+  JOCTET buf[4096];
+};
+
+void iniciaFonte(j_decompress_ptr cinfo) { reinterpret_cast<Fonte*>(cinfo->src)->inicio = true; }
+
+boolean encheFonte(j_decompress_ptr cinfo) {
+  Fonte* s = reinterpret_cast<Fonte*>(cinfo->src);
+  size_t n = s->fim ? 0 : fread(s->buf, 1, sizeof s->buf, s->f);
+  if (n == 0) {
+    s->fim = true;
+    if (s->inicio) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    s->buf[0] = 0xFF;  // a fake end of image
+    s->buf[1] = JPEG_EOI;
+    n = 2;
+  }
+  s->pub.next_input_byte = s->buf;
+  s->pub.bytes_in_buffer = n;
+  s->inicio = false;
+  return TRUE;
+}
+
+void pulaFonte(j_decompress_ptr cinfo, long n) {
+  Fonte* s = reinterpret_cast<Fonte*>(cinfo->src);
+  if (n <= 0) return;
+  while (n > long(s->pub.bytes_in_buffer)) {
+    n -= long(s->pub.bytes_in_buffer);
+    encheFonte(cinfo);
+    // Past the end every fill is the same two bytes: where skipping them ends.
+    if (s->fim && n > 2) n = 2 - n % 2;
+  }
+  s->pub.next_input_byte += n;
+  s->pub.bytes_in_buffer -= size_t(n);
+}
+
+void terminaFonte(j_decompress_ptr) {}
+
+void poeFonte(j_decompress_ptr cinfo, Fonte& s, FILE* f) {
+  s.f = f;
+  s.inicio = true;
+  s.fim = false;
+  s.pub.init_source = iniciaFonte;
+  s.pub.fill_input_buffer = encheFonte;
+  s.pub.skip_input_data = pulaFonte;
+  s.pub.resync_to_restart = jpeg_resync_to_restart;
+  s.pub.term_source = terminaFonte;
+  s.pub.bytes_in_buffer = 0;
+  s.pub.next_input_byte = nullptr;
+  cinfo->src = &s.pub;
+}
+
 // The decompressor, destroyed when its holder goes out of scope.
 struct Descomp {
   jpeg_decompress_struct cinfo;
@@ -49,8 +108,9 @@ struct Descomp {
   ~Descomp() { jpeg_destroy_decompress(&cinfo); }
 };
 
-// Largest image read: more than a letter page scanned at 1200 dpi.
-const int64_t maxpixjpg = int64_t(1) << 28;
+// Largest image read: more than a letter page scanned at 1200 dpi (tests may
+// lower it through setJpgPixelLimit).
+int64_t maxpixjpg = int64_t(1) << 28;
 // Memory that libjpeg may take for the whole-image buffers of a progressive
 // file; a larger one ends in libjpeg's error exit.
 const long maxmemjpg = 448L << 20;
@@ -93,11 +153,12 @@ void lejpg(I& img, const std::string& nome, bool direto1, P poe) {
   jerr.emite = jerr.pub.emit_message;
   jerr.pub.emit_message = aviso;
   jerr.semdados = false;
+  Fonte fonte;
   Descomp d(&jerr.pub);
   jpeg_decompress_struct& cinfo = d.cinfo;
   if (setjmp(jerr.volta)) fatalError("Erro: Leitura JPG", "");
   jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
+  poeFonte(&cinfo, fonte, f);
   jpeg_read_header(&cinfo, TRUE);
   if (int64_t(cinfo.image_width) * cinfo.image_height > maxpixjpg) fatalError(I::msgaloca, "");
   cinfo.mem->max_memory_to_use = maxmemjpg;
@@ -130,6 +191,12 @@ void lejpg(I& img, const std::string& nome, bool direto1, P poe) {
 const char* const msgplanos = "JPG deve ter 1 ou 3 planos de cores";
 
 }  // namespace
+
+int64_t setJpgPixelLimit(int64_t pixels) {
+  const int64_t antes = maxpixjpg;
+  maxpixjpg = pixels;
+  return antes;
+}
 
 void ImpJpg(const IMGGRY& img, std::string nome, int qualidade) {
   impjpg(img, nome, qualidade, 1, JCS_GRAYSCALE);

@@ -62,6 +62,12 @@ class MemFile {
 
 void hook(const std::string& message, const std::string& detail);
 
+// The JPEG readers' pixel limit in the targets that decode JPEG
+// (setJpgPixelLimit): the programs' 2^28 lets a file of a few bytes decode
+// for seconds, this keeps one input far within the timeout and the malloc
+// limit.
+const int64_t jpgpixels = int64_t(1) << 20;
+
 // Runs f with fatalError throwing Fatal; true when f returned, false when it
 // ended through fatalError.
 template <class F>

@@ -107,3 +107,36 @@ TEST(FmtJpg, Failures) {
   EXPECT_EXIT(ImpJpg(cinza(2, 2), d + "/nao/a.jpg", 90), testing::ExitedWithCode(1),
               "^Erro ImpJpg - Abertura de  " + d + "/nao/a.jpg\n");
 }
+
+TEST(FmtJpg, PixelLimitSetting) {
+  std::string d = pasta();
+  ImpJpg(cinza(64, 65), d + "/a.jpg", 90);
+  ImpJpg(cinza(64, 64), d + "/b.jpg", 90);
+  const int64_t programas = setJpgPixelLimit(64 * 64);
+  EXPECT_EQ(programas, int64_t(1) << 28);
+  IMGGRY g;
+  IMGCOR c;
+  LeJpg(g, d + "/b.jpg");  // the limit itself is accepted
+  EXPECT_EQ(g.n, 64 * 64);
+  EXPECT_EXIT(LeJpg(g, d + "/a.jpg"), testing::ExitedWithCode(1), "^Erro IMGGRY::aloca - Falta memoria \n$");
+  EXPECT_EXIT(LeJpg(c, d + "/a.jpg"), testing::ExitedWithCode(1), "^Erro IMGCOR::aloca - Falta memoria \n$");
+  EXPECT_EQ(setJpgPixelLimit(programas), 64 * 64);
+  LeJpg(g, d + "/a.jpg");
+  EXPECT_EQ(g.n, 64 * 65);
+}
+
+// A marker whose length runs past the end of the file: the end is met once,
+// however long the skip.
+TEST(FmtJpg, MarkerPastTheEnd) {
+  std::string d = pasta();
+  ImpJpg(cinza(8, 8), d + "/p.jpg", 90);
+  const std::string j = readfile(d + "/p.jpg");
+  const size_t sos = j.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  IMGGRY g;
+  for (int comprimento : {5, 6, 60000, 60001}) {
+    std::string s = j.substr(0, sos) + "\xFF\xFE" + char(comprimento >> 8) + char(comprimento & 255) + "ab";
+    writefile(d + "/m.jpg", s);
+    EXPECT_EXIT(LeJpg(g, d + "/m.jpg"), testing::ExitedWithCode(1), ".+\nErro: Leitura JPG \n$") << comprimento;
+  }
+}
