@@ -1,6 +1,7 @@
-// A lower bound for verify's time on a scan: read the scan with the library,
-// one 3 x 3 box mean (OpenCV's when it is linked, else the library's), and the 2048 x 2048 complex transforms of the
-// correlations with FFTW (double precision, one thread, plans made once
+// A lower bound for verify's time on a scan: read the scan with the library
+// as verify does (a raw PGM mapped from its file), one 3 x 3 box mean
+// (OpenCV's when it is linked, else the library's), and the 2048 x 2048
+// complex transforms of the correlations with FFTW (double precision, one thread, plans made once
 // before the clock starts). Five transforms are one synchronisation try
 // (auto-correlation: two forward and one inverse; cross-correlation: one
 // forward and one inverse, the pattern's spectrum kept); each further try
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   const double c0 = cpu();
   const relogio::time_point t0 = relogio::now();
   IMGGRY scan;
-  LeArq(scan, argv[1]);
+  readmapped(scan, argv[1]);
   const relogio::time_point t1 = relogio::now();
 #ifdef HAVE_OPENCV
   cv::setNumThreads(1);

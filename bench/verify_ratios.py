@@ -5,7 +5,8 @@ Makes (once, in a scratch folder) the 600-dpi sample page signed with preset
 "4" and printed and scanned by the simulator: a scan that synchronises on
 the first try (inkjet and laser models, PGM and JPEG), one turned a quarter
 (all four tries) and one at 1200 dpi. Then runs, interleaved, each verify
-process and the bound program (bench/bound_bench) on the same scan, and
+process and the bound program (bench/bound_bench) on the same scan (each
+pair in alternating order), and
 prints the medians of the whole-process times, of the bound's own totals
 and of the pairwise ratios, with verify's peak memory. Times are processor
 seconds (user + system: steadier on a busy machine) and wall seconds.
@@ -95,9 +96,14 @@ def main():
     ]
     res = {p[0]: {"wall": ([], [], []), "cpu": ([], [], [])} for p in pairs}
     peak, peak1200 = [], []
-    for _ in range(a.runs):
+    for run_no in range(a.runs):
         for name, num, den in pairs:
-            x, y = num(), den()
+            # A process finds warm the memory its predecessor just freed: the
+            # pair's order alternates so that neither side always gains.
+            if run_no % 2 == 0:
+                x, y = num(), den()
+            else:
+                y, x = den(), num()
             tx = x[0]
             ty = y[0] if isinstance(y[0], tuple) else y
             for i, k in enumerate(("wall", "cpu")):

@@ -8,7 +8,11 @@
 #include <ctime>
 #include <new>
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 
 bool debugflag = true;
 
@@ -58,16 +62,72 @@ void* bigalloc(size_t bytes) {
   if (bytes >= 2 * huge) {
     uintptr_t a = (uintptr_t(p) + huge - 1) & ~uintptr_t(huge - 1);
     uintptr_t e = (uintptr_t(p) + bytes) & ~uintptr_t(huge - 1);
-    if (e > a) {
-      // Hints only: huge pages, then the whole span faulted in by one call.
-      madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
-      madvise(reinterpret_cast<void*>(a), e - a, MADV_POPULATE_WRITE);
-    }
+    // Hints only: huge pages where they fit, then the whole block faulted in
+    // by one call (its unaligned ends too, which would else fault a page at
+    // a time).
+    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+    const uintptr_t pg = 4096;
+    const uintptr_t a4 = (uintptr_t(p) + pg - 1) & ~(pg - 1);
+    const uintptr_t e4 = (uintptr_t(p) + bytes) & ~(pg - 1);
+    if (e4 > a4) madvise(reinterpret_cast<void*>(a4), e4 - a4, MADV_POPULATE_WRITE);
   }
   return p;
 }
 
 void bigfree(void* p) { ::operator delete[](p); }
+
+namespace {
+
+// The message of the newest mapping; a bus error at a lost page of a mapped
+// file prints it and exits as fatalError does. Other bus errors keep their
+// default action.
+std::atomic<const char*> msgmapa{nullptr};
+
+void onbuserror(int sig, siginfo_t* info, void*) {
+  const char* m = msgmapa.load();
+  if (m != nullptr && info->si_code == BUS_ADRERR) {
+    // As fatalError prints it: the message, a space, the empty detail.
+    if (write(2, m, strlen(m)) < 0 || write(2, " \n", 2) < 0) {
+    }
+    _exit(1);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void* mapfile(int fd, int64_t offset, size_t bytes, const char* msgcurto) {
+  if (fd < 0 || offset < 0 || bytes == 0) return nullptr;
+  const long pg = sysconf(_SC_PAGESIZE);
+  if (pg <= 0) return nullptr;
+  const int64_t base = offset - offset % pg;
+  const size_t lead = size_t(offset - base);
+  if (bytes > SIZE_MAX - lead) return nullptr;
+  static const bool handler = [] {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = onbuserror;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    return sigaction(SIGBUS, &sa, nullptr) == 0;
+  }();
+  if (!handler) return nullptr;
+  msgmapa.store(msgcurto);
+  // MAP_POPULATE would break copy-on-write for every page of a writable
+  // private mapping; MADV_POPULATE_READ maps the cached pages as they are.
+  void* p = mmap(nullptr, lead + bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, off_t(base));
+  if (p == MAP_FAILED) return nullptr;
+  madvise(p, lead + bytes, MADV_POPULATE_READ);
+  return static_cast<char*>(p) + lead;
+}
+
+void unmapfile(void* p, size_t bytes) {
+  if (p == nullptr) return;
+  const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t a = uintptr_t(p) - uintptr_t(p) % pg;
+  munmap(reinterpret_cast<void*>(a), bytes + (uintptr_t(p) - a));
+}
 
 char* novastr(const std::string& s) {
   char* p = new char[s.size() + 1];

@@ -75,6 +75,16 @@ double log2(double x);
 void* bigalloc(size_t bytes);
 void bigfree(void* p);
 
+// A private mapping of `bytes` bytes of the open regular file `fd` from
+// `offset`: the pages are the file's cached ones, so a large image costs no
+// fresh memory. Writes go to private copies, never to the file. Returns the
+// address of the byte at `offset`, or nullptr when the file cannot be mapped
+// (the caller then reads it). Should the file shrink while mapped, touching
+// a lost page ends the program with `msgcurto` and status 1 rather than a
+// bus error. unmapfile releases what mapfile returned, with the same size.
+void* mapfile(int fd, int64_t offset, size_t bytes, const char* msgcurto);
+void unmapfile(void* p, size_t bytes);
+
 char* novastr(const std::string& s);
 void* aloca(int size);
 void* realoca(void* p, int size);

@@ -101,12 +101,16 @@ class IMGT {
   int n;
 
   // Sets the fields and allocates; never frees what the image held.
-  void aloca(int nl_, int nc_) { allocate(nl_, nc_, nullptr); }
+  void aloca(int nl_, int nc_) { allocate(nl_, nc_, nullptr, own); }
   // As aloca, with the pixels placed in `block` (room for nl x nc of them),
   // which stays its owner's: the image never frees it, a move copies the
   // pixels out, and a change of size moves the image to a block of its own.
   // The frame sequences keep their frames' pixels so.
-  void aloca(int nl_, int nc_, T* block) { allocate(nl_, nc_, block); }
+  void aloca(int nl_, int nc_, T* block) { allocate(nl_, nc_, block, borrowed); }
+  // As aloca, with the pixels in `block`, a file mapping made by mapfile
+  // (room for nl x nc of them), which the image takes over: it moves with
+  // the image and is unmapped when the image lets its pixels go.
+  void adoptmapping(int nl_, int nc_, T* block) { allocate(nl_, nc_, block, mapped); }
 
   IMGT() { aloca(0, 0); }
   IMGT(int nl_, int nc_) { aloca(nl_, nc_); }
@@ -121,7 +125,7 @@ class IMGT {
   // Takes over the block; the source is left an empty 0 x 0 image. Pixels in
   // a block the source does not own are copied, and the source stays as it is.
   IMGT(IMGT&& o) noexcept {
-    if (!o.owner) {
+    if (o.owner == borrowed) {
       aloca(o.nl, o.nc);
       copydata(o);
       return;
@@ -141,7 +145,7 @@ class IMGT {
   }
   IMGT& operator=(IMGT&& o) noexcept {
     if (this == &o) return *this;
-    if (!o.owner) return *this = o;
+    if (o.owner == borrowed) return *this = o;
     freeblock();
     take(o);
     return *this;
@@ -202,9 +206,12 @@ class IMGT {
   }
 
  private:
-  bool owner;  // buf is this image's to free (not a slice of another block)
+  // Who releases buf: the image (bigfree), another (a slice of its block),
+  // or the image as a file mapping (unmapfile).
+  enum Owner : unsigned char { own, borrowed, mapped };
+  Owner owner;
 
-  void allocate(int nl_, int nc_, T* block) {
+  void allocate(int nl_, int nc_, T* block, Owner kind) {
     nl = nl_;
     nc = nc_;
     fundo = T{};
@@ -213,24 +220,25 @@ class IMGT {
     cc = int((int64_t(nc_) - 1) / 2);
     buf = nullptr;
     lin = nullptr;
-    owner = true;
+    owner = own;
     if (nl_ < 1 || nc_ < 1) return;
     try {
       lin = new T*[size_t(nl_)];
       if (block) {
         buf = block;
-        owner = false;
+        owner = kind;
       } else {
         buf = static_cast<T*>(bigalloc(size_t(n) * sizeof(T)));
       }
     } catch (const std::bad_alloc&) {
       fatalError(D::msgaloca, "");
     }
-    std::uninitialized_default_construct_n(buf, size_t(n));  // CPX starts at (0, 0)
+    if (owner != mapped) std::uninitialized_default_construct_n(buf, size_t(n));  // CPX starts at (0, 0)
     T* p = buf;
     for (int l = 0; l < nl_; l++, p += nc_) lin[l] = p;
   }
-  // Takes over the owned block of `o`, which is left an empty 0 x 0 image.
+  // Takes over the owned or mapped block of `o`, which is left an empty 0 x 0
+  // image.
   void take(IMGT& o) {
     buf = o.buf;
     lin = o.lin;
@@ -240,7 +248,7 @@ class IMGT {
     lc = o.lc;
     cc = o.cc;
     n = o.n;
-    owner = true;
+    owner = o.owner;
     o.setempty();
   }
   void copydata(const IMGT& o) {
@@ -251,7 +259,10 @@ class IMGT {
   }
   void freeblock() {
     if (buf) {
-      if (owner) bigfree(buf);
+      if (owner == own)
+        bigfree(buf);
+      else if (owner == mapped)
+        unmapfile(buf, size_t(n) * sizeof(T));
       delete[] lin;
     }
     buf = nullptr;
@@ -260,7 +271,7 @@ class IMGT {
   void setempty() {
     buf = nullptr;
     lin = nullptr;
-    owner = true;
+    owner = own;
     nl = nc = lc = cc = n = 0;
   }
 };

@@ -16,13 +16,15 @@ void verifyroad(const char* nomeimg, const char* nomevet, int semente) {
   // Verify allocates and frees work images of up to 64 MB many times over
   // (the FFT planes alone are 32 MB each). Served from the heap and kept
   // there, their pages are faulted in once instead of on every allocation.
-  // The scan itself (154 MB at 1200 dpi) comes from the heap too, so that
+  // A scan that is read rather than mapped comes from the heap too, so that
   // the work images after it reuse its pages.
   mallopt(M_MMAP_THRESHOLD, 512 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
+  // A PGM scan is mapped from its file: verify only reads it, and its pages
+  // are then the file's cached ones instead of fresh memory.
   IMGGRY scan;
-  LeArq(scan, nomeimg);
+  readmapped(scan, nomeimg);
   // An empty scan (no rows or no columns) has nothing to verify.
   if (scan.nl < 1 || scan.nc < 1) fatalError("Erro: Imagem vazia", "");
   // The scan is not needed after verify: hand it over rather than copy it.

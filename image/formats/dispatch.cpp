@@ -185,6 +185,11 @@ void LeArq(IMGFLT& img, std::string nome) { learq(img, nome, leflt); }
 void LeArq(IMGDBL& img, std::string nome) { learq(img, nome, ledbl); }
 void LeArq(IMGCPX& img, std::string nome) { learq(img, nome, lecpx); }
 
+void readmapped(IMGGRY& img, std::string nome) {
+  if (TipoImg(nome) == CODPGMB && mappgmb(img, nome)) return;
+  LeArq(img, nome);
+}
+
 void ImpArq(const IMGBIN& img, std::string nome) {
   imparq(img, nome, impbin, " Erro: IMGBIN deve ser impresso em formato BMP ou TXT (MAT) ou PBM");
 }

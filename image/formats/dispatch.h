@@ -47,6 +47,9 @@ void LeArq(IMGSHT& img, std::string nome);
 void LeArq(IMGFLT& img, std::string nome);
 void LeArq(IMGDBL& img, std::string nome);
 void LeArq(IMGCPX& img, std::string nome);
+// As LeArq, with the pixels of a raw PGM of maximum value 255 mapped from
+// the file (mappgmb) instead of read: for a large image that is mostly read.
+void readmapped(IMGGRY& img, std::string nome);
 
 void ImpArq(const IMGBIN& img, std::string nome);
 void ImpArq(const IMGGRY& img, std::string nome);

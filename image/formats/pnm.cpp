@@ -306,6 +306,31 @@ void lepgmb(IMGGRY& img, std::string nome) {
   escalabytes(img.buf, n, c.maxval);
 }
 
+bool mappgmb(IMGGRY& img, const std::string& nome) {
+  const Msg m = {"p5", "Erro lepgmb - Abertura de ", "Erro lepgmb - Faltou memoria setvbuf",
+                 "Erro lepgmb: Formato nao-PGMB (BINARY)", "Erro lepgmb - Fim inesperado"};
+  Cab c;
+  Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
+  lecab(f, m, true, c);
+  const int64_t n = int64_t(c.largura) * c.altura;
+  const long pos = ftell(f);
+  if (c.maxval != 255 || n < 1 || pos < 0 || arq::resta(f) < n) return false;
+  void* p = mapfile(fileno(f), pos, size_t(n), m.fim);
+  if (p == nullptr) return false;
+  // As in lepgmb, an image of the same size keeps fundo and its origin.
+  const bool mesmo = img.nl == c.altura && img.nc == c.largura;
+  const BYTE fundo = img.fundo;
+  const int lc = img.lc, cc = img.cc;
+  img.redim(0, 0);
+  img.adoptmapping(c.altura, c.largura, static_cast<BYTE*>(p));
+  if (mesmo) {
+    img.fundo = fundo;
+    img.lc = lc;
+    img.cc = cc;
+  }
+  return true;
+}
+
 void leppmb(IMGCOR& img, std::string nome) {
   const Msg m = {"p6", "Erro leppmb - Abertura de ", "Erro leppmb - Faltou memoria setvbuf",
                  "Erro leppmb: Formato nao-PPMB (BINARY)", "Erro leppmb - Fim inesperado"};

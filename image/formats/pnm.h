@@ -9,6 +9,11 @@ void lepbmb(IMGBIN& img, std::string nome);
 void lepgmt(IMGGRY& img, std::string nome);
 void lepgmb(IMGGRY& img, std::string nome);
 void leppmt(IMGCOR& img, std::string nome);
+// As lepgmb for a raw PGM of maximum value 255 in a regular file, with the
+// pixels mapped from the file (copy on write) instead of read into fresh
+// memory; false, with the image untouched, for any other file, which lepgmb
+// then reads. A header that lepgmb refuses ends the same way here.
+bool mappgmb(IMGGRY& img, const std::string& nome);
 void leppmb(IMGCOR& img, std::string nome);
 
 void imppbmt(const IMGBIN& img, std::string nome);

@@ -294,3 +294,21 @@ TEST(FmtDispatch, RefusesWhatToolsWriteOutsideTheFormats) {
     EXPECT_EXIT(le(), testing::ExitedWithCode(1), k.msg) << k.f << " " << k.leitor;
   }
 }
+
+TEST(FmtDispatch, ReadMappedReadsAsLeArq) {
+  std::string d = pasta();
+  const IMGGRY g = cinza(30, 41);
+  imppgmb(g, d + "/a.pgm");
+  imppgmt(g, d + "/b.pgm");
+  ImpJpg(g, d + "/c.jpg", 90);
+  ImpArq(g, d + "/d.tga");
+  for (const char* n : {"/a.pgm", "/b.pgm", "/c.jpg", "/d.tga"}) {
+    SCOPED_TRACE(n);
+    IMGGRY m, r;
+    readmapped(m, d + n);
+    LeArq(r, d + n);
+    EXPECT_TRUE(iguais(m, r));
+    // Only the raw PGM is mapped.
+    EXPECT_EQ(readfile("/proc/self/maps").find(d + n) != std::string::npos, n == std::string("/a.pgm"));
+  }
+}

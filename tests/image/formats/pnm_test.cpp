@@ -244,3 +244,85 @@ TEST(FmtPnm, NetpbmAndImageMagickReadOurs) {
     EXPECT_TRUE(igual(lepnm(readfile(d + "/" + pre + "6.ppm")), c)) << pre;
   }
 }
+
+namespace {
+// Whether /proc/self/maps lists a mapping of the file `p`.
+bool mapeado(const std::string& p) { return readfile("/proc/self/maps").find(p) != std::string::npos; }
+}  // namespace
+
+TEST(FmtPnm, MappedPgmReadsAsLepgmb) {
+  std::string d = pasta();
+  const std::string raster = std::string("\x00\x01\xfe\xff", 4) + "abcdefgh";
+  struct { std::string dados; bool mapeia; } casos[] = {
+      {"P5 4 3 255\n" + raster, true},
+      {"P5\n# c\n4 3\n255\r" + raster + "trailing", true},
+      // The raster starts past the first page: the mapping's start is rounded down.
+      {"P5 #" + std::string(5000, 'x') + "\n4 3 255\n" + raster, true},
+      {"P5 4 3 254\n" + raster, false},  // rescaled: read
+      {"P5 0 3 255\n", false},           // empty
+      {"P5 4 3 255\nabc", false},        // short: read, and refused there
+  };
+  int i = 0;
+  for (auto& k : casos) {
+    SCOPED_TRACE(i);
+    const std::string p = d + "/m" + std::to_string(i++) + ".pgm";
+    writefile(p, k.dados);
+    IMGGRY m(2, 2, 9);
+    EXPECT_EQ(mappgmb(m, p), k.mapeia);
+    EXPECT_EQ(mapeado(p), k.mapeia);
+    if (!k.mapeia) {
+      EXPECT_TRUE(iguais(m, IMGGRY(2, 2, 9)));  // untouched
+      continue;
+    }
+    IMGGRY r;
+    lepgmb(r, p);
+    EXPECT_TRUE(iguais(m, r));
+    EXPECT_EQ(m.lc, r.lc);
+    EXPECT_EQ(m.fundo, r.fundo);
+    m.redim(0, 0);
+    EXPECT_FALSE(mapeado(p));
+  }
+}
+
+TEST(FmtPnm, MappedPgmMovesAndCopiesOnWrite) {
+  std::string d = pasta();
+  const std::string p = d + "/m.pgm";
+  imppgmb(cinza(70, 90), p);
+  const std::string dados = readfile(p);
+  IMGGRY a;
+  ASSERT_TRUE(mappgmb(a, p));
+  BYTE* buf = a.buf;
+  IMGGRY b(std::move(a));  // the mapping moves, no copy
+  EXPECT_EQ(b.buf, buf);
+  EXPECT_EQ(a.nl, 0);
+  IMGGRY c(3, 3);
+  c = std::move(b);
+  EXPECT_EQ(c.buf, buf);
+  IMGGRY e(c);  // a copy is the copy's own
+  EXPECT_NE(e.buf, buf);
+  EXPECT_TRUE(iguais(e, cinza(70, 90)));
+  c.lin[69][89] = 1;  // private: the file keeps its bytes
+  c.lin[0][0] = 2;
+  EXPECT_EQ(readfile(p), dados);
+  EXPECT_EQ(c(69, 89), 1);
+  EXPECT_EQ(c(1, 1), e(1, 1));
+  c.redim(5, 5);
+  EXPECT_FALSE(mapeado(p));
+  c.preenche(4);
+  EXPECT_TRUE(iguais(c, IMGGRY(5, 5, 4)));
+}
+
+TEST(FmtPnm, MappedPgmThatShrinksEndsWithTheShortFileMessage) {
+  std::string d = pasta();
+  const std::string p = d + "/m.pgm";
+  imppgmb(cinza(200, 300), p);
+  auto le = [&]() {
+    IMGGRY a;
+    if (!mappgmb(a, p)) exit(3);
+    if (truncate(p.c_str(), 0) != 0) exit(4);
+    int s = 0;
+    for (int l = 0; l < a.nl; l++) s += a.lin[l][0];
+    exit(10 + s % 100);  // the sum is used: the reads stay
+  };
+  EXPECT_EXIT(le(), testing::ExitedWithCode(1), "^Erro lepgmb - Fim inesperado \n");
+}
