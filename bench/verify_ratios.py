@@ -4,9 +4,10 @@
 Makes (once, in a scratch folder) the 600-dpi sample page signed with preset
 "4" and printed and scanned by the simulator: a scan that synchronises on
 the first try (inkjet and laser models, PGM and JPEG), one turned a quarter
-(all four tries) and one at 1200 dpi. Then runs, interleaved, each verify
-process and the bound program (bench/bound_bench) on the same scan (each
-pair in alternating order), and
+(all four tries) and one at 1200 dpi; each is then read afresh from disk
+(how a file sits in the page cache changes the cost of mapping it). Then
+runs, interleaved, each verify process and the bound program
+(bench/bound_bench) on the same scan, each pair in alternating order, and
 prints the medians of the whole-process times, of the bound's own totals
 and of the pairwise ratios, with verify's peak memory. Times are processor
 seconds (user + system: steadier on a busy machine) and wall seconds.
@@ -52,6 +53,19 @@ def scans(build, d):
         sh("cjpeg -grayscale -quality 90 '%s/jet600.pgm' > '%s'" % (d, jpg))
 
 
+def reload(path):
+    """Drops a scan from the page cache and reads it once: the state of a file
+    read from disk, whatever way it was written and however long ago."""
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        os.fsync(fd)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        while os.read(fd, 1 << 22):
+            pass
+    finally:
+        os.close(fd)
+
+
 def run(argv, cwd):
     """Whole-process (wall, processor) seconds, peak resident KB and standard output."""
     t0 = time.perf_counter()
@@ -78,6 +92,8 @@ def main():
     a = ap.parse_args()
     build, d = os.path.abspath(a.build), a.dir
     scans(build, d)
+    for name in ("jet600.pgm", "beam600.pgm", "jet600q1.pgm", "jet1200.pgm", "jet600.jpg"):
+        reload(os.path.join(d, name))
     jet, beam = os.path.join(build, "VornJet"), os.path.join(build, "VornBeam")
 
     def v(prog, scan):
