@@ -87,8 +87,11 @@ IMGFLT verifyregister(IMGFLT F, const IMGBIN& M) {
     for (int j = 0; j < F.nc; j++) F.lin[i][j] = M(i, j) ? FLT(0) : FLT(F.lin[i][j] - mu);
   if (debugmode) ImpArq(minmaxnorm(F), "_v07.tga");
 
-  IMGFLT A = xcorrfft(F, F);
-  F.redim(0, 0);
+  IMGFLT A;
+  {
+    IMGFLT Fb(F);
+    A = xcorrfft(std::move(F), std::move(Fb));
+  }
   if (debugmode) ImpArq(minmaxnorm(A), "_v08.tga");
 
   // The nine lattice peaks; the four farthest from their centroid are the
@@ -214,5 +217,5 @@ VETORBIT verify(IMGGRY scan, int semente) {
   scan.redim(0, 0);
   IMGFLT G = verifyregister(std::move(F), M);
   M.redim(0, 0);
-  return verifybits(G, semente);
+  return verifybits(std::move(G), semente);
 }

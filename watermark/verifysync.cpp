@@ -108,9 +108,9 @@ bool synctry(const IMGFLT& H, const IMGFLT& S, double coef[4], int& linic, int& 
   return true;
 }
 
-VETORBIT verifybits(const IMGFLT& G, int semente) {
+VETORBIT verifybits(IMGFLT G, int semente) {
   const int T = tilesize;
-  IMGFLT H(G);
+  IMGFLT H(std::move(G));
   VETOR<PONTOI2> perm;
   VETORBIT drawn(0);
 
