@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -101,17 +102,29 @@ void extremes(const I& a, T& mn, T& mx) {
   }
 }
 
+// q[i] = (p[i] - lo) / r for i < n (q may be p).
+template <class T>
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void minmaxpixels(const T* p, T* q, int n, double lo, double r) {
+  for (int i = 0; i < n; i++) q[i] = T((double(p[i]) - lo) / r);
+}
+
+// The range of minmaxnorm: false when it is below epsilon.
+template <class I>
+bool minmaxrange(const I& a, double& lo, double& r) {
+  typename I::PIXEL mn, mx;
+  extremes(a, mn, mx);
+  lo = double(mn);
+  r = double(mx) - lo;
+  return !(r < epsilon);
+}
+
 template <class I>
 I minmaxnormreal(const I& a) {
-  typedef typename I::PIXEL T;
-  T mn, mx;
-  extremes(a, mn, mx);
-  const double lo = double(mn);
-  const double r = double(mx) - lo;
-  if (r < epsilon) return a;
+  double lo, r;
+  if (!minmaxrange(a, lo, r)) return a;
   I out(a.nl, a.nc);
-  if (out.buf && a.buf)
-    for (int i = 0; i < out.n; i++) out.buf[i] = T((double(a.buf[i]) - lo) / r);
+  if (out.buf && a.buf) minmaxpixels(a.buf, out.buf, out.n, lo, r);
   return out;
 }
 
@@ -388,6 +401,17 @@ IMGFLT submean(IMGFLT a) {
 }
 
 IMGFLT minmaxnorm(const IMGFLT& a) { return minmaxnormreal(a); }
+
+IMGFLT minmaxnorm(IMGFLT&& a) {
+  double lo, r;
+  if (!minmaxrange(a, lo, r)) return std::move(a);
+  if (a.buf) minmaxpixels(a.buf, a.buf, a.n, lo, r);
+  // As the new image of the other form: fundo 0 and the default origin.
+  a.fundo = 0;
+  a.lc = int((int64_t(a.nl) - 1) / 2);
+  a.cc = int((int64_t(a.nc) - 1) / 2);
+  return std::move(a);
+}
 IMGDBL minmaxnorm(const IMGDBL& a) { return minmaxnormreal(a); }
 
 IMGGRY minmaxnorm(const IMGGRY& a) {

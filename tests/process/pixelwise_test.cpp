@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/testutil.h"
@@ -431,6 +432,37 @@ TEST(PixelNorm, MinMax) {
   IMGGRY gc(2, 2, BYTE(8));
   gc.fundo = 1;
   EXPECT_EQ(minmaxnorm(gc).fundo, 1);
+}
+
+// A temporary is normalised in its own block, to the bits, fundo and centre
+// of the copying form, for widths across the vector lanes.
+TEST(PixelNorm, MinMaxOfATemporaryInPlace) {
+  std::mt19937 g(3);
+  std::uniform_real_distribution<float> u(-2, 5);
+  for (int nc : {1, 7, 8, 9, 17, 33}) {
+    IMGFLT a(3, nc);
+    for (int i = 0; i < a.n; i++) a.buf[i] = u(g);
+    a.buf[a.n / 2] = -0.0f;
+    a.fundo = 6;
+    a.lc = -2;
+    a.cc = 4;
+    const IMGFLT want = minmaxnorm(a);
+    IMGFLT t(a);
+    const FLT* block = t.buf;
+    const IMGFLT got = minmaxnorm(std::move(t));
+    EXPECT_EQ(got.buf, block) << nc;
+    EXPECT_EQ(memcmp(got.buf, want.buf, sizeof(FLT) * size_t(a.n)), 0) << nc;
+    EXPECT_EQ(got.fundo, want.fundo);
+    EXPECT_EQ(got.lc, want.lc);
+    EXPECT_EQ(got.cc, want.cc);
+  }
+  IMGFLT k(2, 3, 0.7f);
+  k.fundo = 9;
+  k.lc = 5;
+  const IMGFLT kn = minmaxnorm(IMGFLT(k));
+  EXPECT_EQ(kn.fundo, 9.0f);
+  EXPECT_EQ(kn.lc, 5);
+  EXPECT_EQ(kn(1, 2), 0.7f);
 }
 
 TEST(PixelNorm, MeanContrastAndModulus) {
