@@ -227,12 +227,17 @@ void multiplicalote(const PLANOCPX& x, const CPX* s, int c0, int cnt, const CPX*
   }
 }
 
+// Rows fetched ahead of the stores of a batch's results.
+constexpr int ADIANTE = 16;
+
 // The real parts of a column batch s (FFTGANCHOS's layout), from row p on
 // and wrapping at row nl, into columns j .. j + FFTLOTE - 1 of the rows
 // y[0 .. ml - 1].
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void reaislote(FLT* const* y, int ml, int j, const CPX* s, int p, int nl) {
   for (int i = 0; i < ml; i++) {
+    // The rows are far apart: fetch the lines a few rows ahead for writing.
+    if (i + ADIANTE < ml) __builtin_prefetch(y[i + ADIANTE] + j, 1);
     v16f v;
     memcpy(&v, s + size_t(p) * FFTLOTE, sizeof v);
     const v8f re = __builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14);
