@@ -422,12 +422,13 @@ inline void transpoe(v8u* m) {
 
 // Transforms up to eight sequences of the image in place: lane l is row
 // idx[l] (linhas, read as `fonte` says) or column idx[0] + l (columns), n
-// elements long. A column reads its elements below row `igual` from row
-// `igual`. With g's saida or
-// destino, a column batch's results go to them instead of the image.
+// elements long. A column reads its element j from row origem[j] (a.lin
+// when null). With g's saida or destino, a column batch's results go to them
+// instead of the image.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv,
-          int igual = INT32_MAX, const FFTGANCHOS* g = nullptr, const Fonte& fonte = Fonte()) {
+          const CPX* const* origem = nullptr, const FFTGANCHOS* g = nullptr, const Fonte& fonte = Fonte()) {
+  if (!origem) origem = a.lin;
   const int n = P.n;
   v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
   v8d* B = A + 2 * size_t(n);
@@ -450,8 +451,8 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
     const int c0 = idx[0];
     for (int j = 0; j < n; j++) {
       // Each row is a page or more apart: fetch a few rows ahead.
-      if (j + AVANCO < n && j + AVANCO <= igual) __builtin_prefetch(a.lin[j + AVANCO] + c0);
-      const CPX* p = a.lin[j < igual ? j : igual] + c0;
+      if (j + AVANCO < n) __builtin_prefetch(origem[j + AVANCO] + c0);
+      const CPX* p = origem[j] + c0;
       v8d* q = A + 2 * size_t(P.pos[j]);
       if (cnt == NB) {
         v16f v;
@@ -474,7 +475,7 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
   }
   // A column batch fetches the lines of the next one while it computes.
   const bool proximo = !linhas && idx[0] + NB < a.nc;
-  const v8d* R = runbatch(P, A, B, proximo ? a.lin : nullptr, proximo ? idx[0] + NB : 0);
+  const v8d* R = runbatch(P, A, B, proximo ? origem : nullptr, proximo ? idx[0] + NB : 0);
   const unsigned bad = badlanes(R, n);
   // A lane with an infinity or a NaN is redone by the single-sequence
   // transform, from its input, before the input is overwritten.
@@ -484,7 +485,7 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
     for (int l = 0; l < cnt; l++)
       if (bad & (1u << l)) {
         for (int j = 0; j < n; j++) {
-          const CPX v = linhas ? fonte.em(a, idx[l], j) : a.lin[j < igual ? j : igual][idx[0] + l];
+          const CPX v = linhas ? fonte.em(a, idx[l], j) : origem[j][idx[0] + l];
           x[size_t(j)] = CPXD(v.real(), v.imag());
         }
         transforma(x.data(), n, y.data(), f);
@@ -539,11 +540,12 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
 }
 
 // Row pass, in place, its rows read as `fonte` says. All-zero rows give the
-// same result: only the first is transformed, the others copy it. Rows from
-// `zeros0` on are known to hold zeros (+0) and are not read; those after it
-// are left unset when `copia` is false (the column pass then reads them from
-// row zeros0).
-void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia, const Fonte& fonte) {
+// same result: only the first is transformed. Rows from `zeros0` on are
+// known to hold zeros (+0) and are not read. With `copia` the other zero
+// rows are given the first one's result; without it they are left unset and
+// origem[r], the row the column pass reads for row r, names the first one.
+void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia, const Fonte& fonte,
+                 std::vector<const CPX*>& origem) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
@@ -569,22 +571,29 @@ void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia, const Fon
       }
       rows[cnt++] = r;
     }
-    if (cnt > 0) lote(a, true, rows, cnt, P, f, dv, INT32_MAX, nullptr, fonte);
+    if (cnt > 0) lote(a, true, rows, cnt, P, f, dv, nullptr, nullptr, fonte);
   }
-  for (int r : zeros) memcpy(static_cast<void*>(a.lin[r]), a.lin[zrow], sizeof(CPX) * size_t(n));
+  origem.assign(a.lin, a.lin + nl);
+  if (copia) {
+    for (int r : zeros) memcpy(static_cast<void*>(a.lin[r]), a.lin[zrow], sizeof(CPX) * size_t(n));
+    return;
+  }
+  for (int r : zeros) origem[size_t(r)] = a.lin[zrow];
+  for (int r = zeros0 + 1; r < nl; r++) origem[size_t(r)] = a.lin[zrow];
 }
 
-// Column pass, in place, eight adjacent columns at a time; a batch that
-// `colunas` does not ask for is left as the row pass left it, and with
-// `saida` or `destino` the results go to them instead of the image.
-void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, int igual) {
+// Column pass, in place, eight adjacent columns at a time, row j read from
+// origem[j]; a batch that `colunas` does not ask for is left as the row pass
+// left it, and with `saida` or `destino` the results go to them instead of
+// the image.
+void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, const CPX* const* origem) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
   for (int c0 = 0; c0 < nc; c0 += NB) {
     const int cnt = nc - c0 < NB ? nc - c0 : NB;
     if (g && g->colunas && !g->colunas(c0, cnt)) continue;
-    lote(a, false, &c0, cnt, P, f, dv, igual, g);
+    lote(a, false, &c0, cnt, P, f, dv, origem, g);
   }
 }
 
@@ -606,10 +615,11 @@ void plano(const PLANOCPX& a, Familia f, const FFTGANCHOS* g = nullptr) {
     fonte.ate = zeros0;
     fonte.largura = g->largura < 0 ? 0 : g->largura < nc ? g->largura : nc;
   }
+  std::vector<const CPX*> origem;
   W_init(nc);
-  passolinhas(a, f, zeros0, copia, fonte);
+  passolinhas(a, f, zeros0, copia, fonte, origem);
   W_init(nl);
-  passocolunas(a, f, g, copia ? INT32_MAX : zeros0);
+  passocolunas(a, f, g, origem.data());
 }
 
 IMGCPX imagem(IMGCPX a, Familia f) {
