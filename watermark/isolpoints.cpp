@@ -86,7 +86,10 @@ __attribute__((target("avx512bw"))) int triagem64(const BYTE* v, const BYTE* up,
   return c;
 }
 
-const bool temavx512bw = __builtin_cpu_supports("avx512bw");
+bool temavx512bw() {
+  static const bool tem = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw"));
+  return tem;
+}
 
 // cand[c] = 1 when the four corner pixels of the ring around (l, c) all pass
 // the light dot test or all pass the dark dot test (see testa), else 0, for
@@ -111,7 +114,7 @@ void triagemlinha(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand, int
 #define SUBSAT(a, b) ((a) - MENOR(a, b))  // a - b, or 0 where b > a
   const v32u zero = v32u{}, TH = zero + BYTE(th), ESC = zero + BYTE(esc), CLA = zero + BYTE(cla);
   int c = R;
-  if (temavx512bw) c = triagem64(v, up, dn, cand, c, R, nc, th, esc, cla);
+  if (temavx512bw()) c = triagem64(v, up, dn, cand, c, R, nc, th, esc, cla);
   for (; c + 32 <= nc - R; c += 32) {
     v32u a, r0, r1, r2, r3, r4, r5, r6, r7;
     CARREGA(a, v + c);
