@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -100,6 +101,47 @@ void extremes(const I& a, T& mn, T& mx) {
     if (x <= mn) mn = x;
     if (x >= mx) mx = x;
   }
+}
+
+// The loop above over n > 0 floats whose first is not a NaN, sixteen lanes
+// at a time. Each lane keeps its last extreme as the loop would; the lanes'
+// extreme values then decide, and among equal values only a zero can differ
+// in its bits (its sign): the last zero of the row-major order then wins.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void extremosfloat(const FLT* p, int n, FLT& mn, FLT& mx) {
+  typedef FLT v16f __attribute__((vector_size(16 * sizeof(FLT))));
+  v16f vmn = p[0] + v16f{}, vmx = vmn;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    v16f x;
+    memcpy(&x, p + i, sizeof x);
+    vmn = x <= vmn ? x : vmn;
+    vmx = x >= vmx ? x : vmx;
+  }
+  FLT a = p[0], b = p[0];
+  for (int l = 0; l < 16; l++) {
+    if (vmn[l] < a) a = vmn[l];
+    if (vmx[l] > b) b = vmx[l];
+  }
+  for (; i < n; i++) {
+    if (p[i] < a) a = p[i];
+    if (p[i] > b) b = p[i];
+  }
+  auto ultimozero = [&]() {
+    int k = n - 1;
+    while (p[k] != 0) k--;
+    return p[k];
+  };
+  mn = a == 0 ? ultimozero() : a;
+  mx = b == 0 ? ultimozero() : b;
+}
+
+void extremes(const IMGFLT& a, FLT& mn, FLT& mx) {
+  if (a.nl <= 0 || a.nc <= 0 || !a.buf || std::isnan(a.buf[0])) {
+    extremes<IMGFLT, FLT>(a, mn, mx);
+    return;
+  }
+  extremosfloat(a.buf, a.n, mn, mx);
 }
 
 // q[i] = (p[i] - lo) / r for i < n (q may be p).

@@ -465,6 +465,45 @@ TEST(PixelNorm, MinMaxOfATemporaryInPlace) {
   EXPECT_EQ(kn(1, 2), 0.7f);
 }
 
+// The extremes are those of the row-major loop that keeps the last of equal
+// extremes: the sign of a zero minimum reaches the result. Widths across the
+// vector lanes; zeros of both signs, a NaN inside and first, infinities.
+TEST(PixelNorm, MinMaxMatchesTheRowMajorLoop) {
+  auto ref = [](const IMGFLT& a) {
+    FLT mn = a.buf[0], mx = mn;
+    for (int i = 0; i < a.n; i++) {
+      if (a.buf[i] <= mn) mn = a.buf[i];
+      if (a.buf[i] >= mx) mx = a.buf[i];
+    }
+    std::vector<FLT> r(size_t(a.n));
+    for (int i = 0; i < a.n; i++) r[size_t(i)] = FLT((double(a.buf[i]) - double(mn)) / (double(mx) - double(mn)));
+    return r;
+  };
+  const FLT nan = std::numeric_limits<FLT>::quiet_NaN(), inf = std::numeric_limits<FLT>::infinity();
+  std::mt19937 g(11);
+  std::uniform_real_distribution<float> u(0, 1);
+  for (int n : {1, 2, 15, 16, 17, 31, 33, 64, 100}) {
+    for (int caso = 0; caso < 6; caso++) {
+      IMGFLT a(1, n);
+      for (int i = 0; i < n; i++) a.buf[i] = u(g);
+      if (caso == 1 || caso == 2) {
+        // Zero minima of both signs, the last one of either sign.
+        for (int i = 0; i < n; i += 3) a.buf[i] = (i / 3) % 2 ? -0.0f : 0.0f;
+        a.buf[n - 1] = caso == 1 ? -0.0f : 0.0f;
+        if (n > 1) a.buf[n / 2] = 2;
+      }
+      if (caso == 3 && n > 2) a.buf[n / 2] = nan;
+      if (caso == 4 && n > 2) a.buf[n - 2] = -inf, a.buf[1] = inf;
+      if (caso == 5) a.buf[0] = nan;
+      const std::vector<FLT> want = ref(a);
+      const IMGFLT got = minmaxnorm(a);
+      if (n == 1) continue;  // a zero range: the argument itself
+      ASSERT_EQ(got.n, n);
+      EXPECT_EQ(memcmp(got.buf, want.data(), sizeof(FLT) * size_t(n)), 0) << n << " case " << caso;
+    }
+  }
+}
+
 TEST(PixelNorm, MeanContrastAndModulus) {
   IMGFLT a(2, 2, 0.0, 1.0, 2.0, 3.0);
   a.fundo = 6;
