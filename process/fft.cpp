@@ -340,6 +340,24 @@ bool linhazero(const CPX* p, int n) {
   return true;
 }
 
+// Where the row pass reads its rows: row r < ate holds the real values
+// reais[r][0 .. largura - 1] followed by +0, with +0 imaginary parts; the
+// others are read from the plane. Without reais, every row is.
+struct Fonte {
+  const FLT* const* reais = nullptr;
+  int ate = 0, largura = 0;
+  bool real(int r) const { return reais && r < ate; }
+  CPX em(const PLANOCPX& a, int r, int j) const {
+    return !real(r) ? a.lin[r][j] : CPX(j < largura ? reais[r][j] : FLT(0), 0);
+  }
+  bool zero(const PLANOCPX& a, int r, int n) const {
+    if (!real(r)) return linhazero(a.lin[r], n);
+    for (int j = 0; j < largura; j++)
+      if (reais[r][j] != 0 || std::signbit(reais[r][j])) return false;
+    return true;
+  }
+};
+
 // A row of n zero pixels (scratch, grown as needed).
 const CPX* linhanula(int n) {
   static_assert(sizeof(CPX) == sizeof(double), "CPX is two FLT");
@@ -360,6 +378,23 @@ void carregalinhas(const CPX* const* p, int n, const int* pos, v8d* A, bool conj
     v8d* q = A + 2 * size_t(pos[j]);
     q[0] = re;
     q[1] = conj ? -im : im;
+  }
+}
+
+// carregalinhas for eight real rows p[0..7] of m values followed by +0, their
+// imaginary parts +0.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void carregareais(const FLT* const* p, int n, int m, const int* pos, v8d* A, bool conj) {
+  const v8d zero = {0, 0, 0, 0, 0, 0, 0, 0}, im = conj ? -zero : zero;
+  for (int j = 0; j < n; j++) {
+    v8d* q = A + 2 * size_t(pos[j]);
+    if (j < m) {
+      const v8d re = {p[0][j], p[1][j], p[2][j], p[3][j], p[4][j], p[5][j], p[6][j], p[7][j]};
+      q[0] = re;
+    } else {
+      q[0] = zero;
+    }
+    q[1] = im;
   }
 }
 
@@ -386,27 +421,38 @@ inline void transpoe(v8u* m) {
 }
 
 // Transforms up to eight sequences of the image in place: lane l is row
-// idx[l] (linhas) or column idx[0] + l (columns), n elements long. A column
-// reads its elements below row `igual` from row `igual`. With `para`, a
-// column batch's results go to it instead of the image.
+// idx[l] (linhas, read as `fonte` says) or column idx[0] + l (columns), n
+// elements long. A column reads its element j from row origem[j] (a.lin
+// when null). With g's saida or destino, a column batch's results go to them
+// instead of the image.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P, Familia f, double dv,
-          int igual = INT32_MAX, const std::function<void(const PLANOCPX&, const CPX*, int, int)>* para = nullptr) {
+          const CPX* const* origem = nullptr, const FFTGANCHOS* g = nullptr, const Fonte& fonte = Fonte()) {
+  if (!origem) origem = a.lin;
   const int n = P.n;
   v8d* A = grow(vbuf, vcap, 4 * size_t(n), 64);
   v8d* B = A + 2 * size_t(n);
   if (linhas) {
     // Missing lanes read a zero row.
-    const CPX* p[NB];
-    const CPX* zero = cnt < NB ? linhanula(n) : nullptr;
-    for (int l = 0; l < NB; l++) p[l] = l < cnt ? a.lin[idx[l]] : zero;
-    carregalinhas(p, n, P.pos, A, f.direta);
+    if (fonte.real(idx[0])) {
+      // Real rows come first; after them the row pass reads at most the
+      // zero row zeros0, read here as real zeros.
+      const FLT* p[NB];
+      const FLT* zero = cnt < NB || !fonte.real(idx[cnt - 1]) ? reinterpret_cast<const FLT*>(linhanula(n)) : nullptr;
+      for (int l = 0; l < NB; l++) p[l] = l < cnt && fonte.real(idx[l]) ? fonte.reais[idx[l]] : zero;
+      carregareais(p, n, fonte.largura, P.pos, A, f.direta);
+    } else {
+      const CPX* zero = cnt < NB ? linhanula(n) : nullptr;
+      const CPX* p[NB];
+      for (int l = 0; l < NB; l++) p[l] = l < cnt ? a.lin[idx[l]] : zero;
+      carregalinhas(p, n, P.pos, A, f.direta);
+    }
   } else {
     const int c0 = idx[0];
     for (int j = 0; j < n; j++) {
       // Each row is a page or more apart: fetch a few rows ahead.
-      if (j + AVANCO < n && j + AVANCO <= igual) __builtin_prefetch(a.lin[j + AVANCO] + c0);
-      const CPX* p = a.lin[j < igual ? j : igual] + c0;
+      if (j + AVANCO < n) __builtin_prefetch(origem[j + AVANCO] + c0);
+      const CPX* p = origem[j] + c0;
       v8d* q = A + 2 * size_t(P.pos[j]);
       if (cnt == NB) {
         v16f v;
@@ -429,7 +475,7 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
   }
   // A column batch fetches the lines of the next one while it computes.
   const bool proximo = !linhas && idx[0] + NB < a.nc;
-  const v8d* R = runbatch(P, A, B, proximo ? a.lin : nullptr, proximo ? idx[0] + NB : 0);
+  const v8d* R = runbatch(P, A, B, proximo ? origem : nullptr, proximo ? idx[0] + NB : 0);
   const unsigned bad = badlanes(R, n);
   // A lane with an infinity or a NaN is redone by the single-sequence
   // transform, from its input, before the input is overwritten.
@@ -439,7 +485,7 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
     for (int l = 0; l < cnt; l++)
       if (bad & (1u << l)) {
         for (int j = 0; j < n; j++) {
-          const CPX v = linhas ? a.lin[idx[l]][j] : a.lin[j < igual ? j : igual][idx[0] + l];
+          const CPX v = linhas ? fonte.em(a, idx[l], j) : origem[j][idx[0] + l];
           x[size_t(j)] = CPXD(v.real(), v.imag());
         }
         transforma(x.data(), n, y.data(), f);
@@ -463,7 +509,8 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
       for (int l = 0; l < NB; l++) memcpy(static_cast<void*>(a.lin[idx[l]] + k0), &m[l], sizeof m[l]);
     }
   }
-  CPX* ob = para ? grow(obuf, ocap, NB * size_t(n), 64) : nullptr;
+  const bool desvia = !linhas && g && (g->saida || g->destino);
+  CPX* ob = !desvia ? nullptr : g->destino ? g->destino(idx[0]) : grow(obuf, ocap, NB * size_t(n), 64);
   for (int k = k0; k < n; k++) {
     if (!linhas && !ob && k + AVANCO < n) __builtin_prefetch(a.lin[k + AVANCO] + idx[0], 1);
     v8f re, im;
@@ -489,14 +536,16 @@ void lote(const PLANOCPX& a, bool linhas, const int* idx, int cnt, const Plan& P
         v = CPX(FLT(y->real()), FLT(y->imag()));
       }
     }
-  if (ob) (*para)(a, ob, idx[0], cnt);
+  if (ob && g->saida) g->saida(a, ob, idx[0], cnt);
 }
 
-// Row pass, in place. All-zero rows give the same result: only the first is
-// transformed, the others copy it. Rows from `zeros0` on are known to hold
-// zeros (+0) and are not read; those after it are left unset when `copia` is
-// false (the column pass then reads them from row zeros0).
-void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia) {
+// Row pass, in place, its rows read as `fonte` says. All-zero rows give the
+// same result: only the first is transformed. Rows from `zeros0` on are
+// known to hold zeros (+0) and are not read. With `copia` the other zero
+// rows are given the first one's result; without it they are left unset and
+// origem[r], the row the column pass reads for row r, names the first one.
+void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia, const Fonte& fonte,
+                 std::vector<const CPX*>& origem) {
   const int nl = a.nl, n = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
@@ -513,7 +562,7 @@ void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia) {
   for (int r = 0; r < fim;) {
     int cnt = 0;
     for (; r < fim && cnt < NB; r++) {
-      if (r != zrow && linhazero(a.lin[r], n)) {
+      if (r != zrow && fonte.zero(a, r, n)) {
         if (zrow >= 0) {
           zeros.push_back(r);
           continue;
@@ -522,22 +571,29 @@ void passolinhas(const PLANOCPX& a, Familia f, int zeros0, bool copia) {
       }
       rows[cnt++] = r;
     }
-    if (cnt > 0) lote(a, true, rows, cnt, P, f, dv);
+    if (cnt > 0) lote(a, true, rows, cnt, P, f, dv, nullptr, nullptr, fonte);
   }
-  for (int r : zeros) memcpy(static_cast<void*>(a.lin[r]), a.lin[zrow], sizeof(CPX) * size_t(n));
+  origem.assign(a.lin, a.lin + nl);
+  if (copia) {
+    for (int r : zeros) memcpy(static_cast<void*>(a.lin[r]), a.lin[zrow], sizeof(CPX) * size_t(n));
+    return;
+  }
+  for (int r : zeros) origem[size_t(r)] = a.lin[zrow];
+  for (int r = zeros0 + 1; r < nl; r++) origem[size_t(r)] = a.lin[zrow];
 }
 
-// Column pass, in place, eight adjacent columns at a time; a batch that
-// `colunas` does not ask for is left as the row pass left it, and with
-// `saida` the results go to it instead of the image.
-void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, int igual) {
+// Column pass, in place, eight adjacent columns at a time, row j read from
+// origem[j]; a batch that `colunas` does not ask for is left as the row pass
+// left it, and with `saida` or `destino` the results go to them instead of
+// the image.
+void passocolunas(const PLANOCPX& a, Familia f, const FFTGANCHOS* g, const CPX* const* origem) {
   const int n = a.nl, nc = a.nc;
   const Plan& P = getplan(n);
   const double dv = divisor(f.escala, n);
   for (int c0 = 0; c0 < nc; c0 += NB) {
     const int cnt = nc - c0 < NB ? nc - c0 : NB;
     if (g && g->colunas && !g->colunas(c0, cnt)) continue;
-    lote(a, false, &c0, cnt, P, f, dv, igual, g && g->saida ? &g->saida : nullptr);
+    lote(a, false, &c0, cnt, P, f, dv, origem, g);
   }
 }
 
@@ -553,10 +609,17 @@ void plano(const PLANOCPX& a, Familia f, const FFTGANCHOS* g = nullptr) {
   // transforms every batch.
   const int zeros0 = g && g->zeros0 < nl ? (g->zeros0 < 0 ? 0 : g->zeros0) : nl;
   const bool copia = g && g->colunas;
+  Fonte fonte;
+  if (g && g->reais) {
+    fonte.reais = g->reais;
+    fonte.ate = zeros0;
+    fonte.largura = g->largura < 0 ? 0 : g->largura < nc ? g->largura : nc;
+  }
+  std::vector<const CPX*> origem;
   W_init(nc);
-  passolinhas(a, f, zeros0, copia);
+  passolinhas(a, f, zeros0, copia, fonte, origem);
   W_init(nl);
-  passocolunas(a, f, g, copia ? INT32_MAX : zeros0);
+  passocolunas(a, f, g, origem.data());
 }
 
 IMGCPX imagem(IMGCPX a, Familia f) {

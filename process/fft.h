@@ -75,13 +75,22 @@ struct PLANOCPX {
 //  - saida(a, s, c0, cnt): when set, the column pass leaves the plane's
 //    batch c0 .. c0 + cnt - 1 unwritten and hands its results over instead,
 //    row k's at s[k FFTLOTE .. k FFTLOTE + cnt - 1] (the rest of the row
-//    holds no result).
+//    holds no result);
+//  - destino(c0): when set, the batch's results are written there (nl
+//    FFTLOTE pixels, laid out as saida gets them) instead of the plane, and
+//    then handed to saida if it is set;
+//  - reais, largura: when reais is set, the row pass reads each row l below
+//    zeros0 (and nl) as the real values reais[l][0 .. largura - 1] followed
+//    by +0, with +0 imaginary parts; the plane need not hold those rows.
 // Every transformed value is the one that fft or ifft gives.
 constexpr int FFTLOTE = 8;
 struct FFTGANCHOS {
   int zeros0 = INT32_MAX;
   std::function<bool(int, int)> colunas;
   std::function<void(const PLANOCPX&, const CPX*, int, int)> saida;
+  std::function<CPX*(int)> destino;
+  const FLT* const* reais = nullptr;
+  int largura = 0;
 };
 void fftplano(const PLANOCPX& a, bool inversa, const FFTGANCHOS& g);
 

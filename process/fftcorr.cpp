@@ -52,6 +52,10 @@ constexpr int FOLGA = 16;
 // earlier images left in the heap.
 constexpr size_t BLOCOPLANO = size_t(4) << 20;
 
+// Blocks start on a cache line: with rows a whole number of lines long, a
+// batch of FFTLOTE columns of a row is then one line.
+constexpr size_t LINHACACHE = 64;
+
 // nl rows of nc pixels, each row `passo` pixels long, held in blocks of
 // whole rows of at least BLOCOPLANO bytes (the last may be smaller). The
 // pixels are not cleared: every pixel read is written first.
@@ -69,8 +73,10 @@ class Plano {
       for (size_t l0 = 0; l0 < size_t(nl_); l0 += porbloco) {
         const size_t k = std::min(porbloco, size_t(nl_) - l0);
         blocos.push_back(nullptr);
-        CPX* q = static_cast<CPX*>(bigalloc(k * linha));
-        blocos.back() = q;
+        void* bloco = bigalloc(k * linha + LINHACACHE);
+        blocos.back() = bloco;
+        const uintptr_t u = reinterpret_cast<uintptr_t>(bloco);
+        CPX* q = reinterpret_cast<CPX*>((u + LINHACACHE - 1) / LINHACACHE * LINHACACHE);
         for (size_t l = 0; l < k; l++) lin[l0 + l] = q + l * size_t(passo);
       }
     } catch (const std::bad_alloc&) {
@@ -93,7 +99,7 @@ class Plano {
   }
   ~Plano() { libera(); }
   void libera() {
-    for (CPX* q : blocos)
+    for (void* q : blocos)
       if (q) bigfree(q);
     blocos.clear();
     lin.clear();
@@ -103,7 +109,7 @@ class Plano {
   PLANOCPX vista() const { return PLANOCPX{lin.data(), nl, nc}; }
 
  private:
-  std::vector<CPX*> blocos;
+  std::vector<void*> blocos;
   std::vector<CPX*> lin;
 };
 
@@ -113,33 +119,25 @@ Plano sobra;
 
 // An nl x nc transform plane: base's block when base has that size (base is
 // left empty), else a new one (base is released). Its rows lie FOLGA pixels
-// farther apart than the plane is wide.
+// farther apart than the plane's width rounded up to whole batches.
 Plano novoplano(int nl, int nc, Plano& base) {
   Plano p = std::move(base);
   if (p.nl == nl && p.nc == nc) return p;
   p.libera();
-  const int64_t passo = int64_t(nc) + FOLGA;
+  const int64_t passo = (int64_t(nc) + FFTLOTE - 1) / FFTLOTE * FFTLOTE + FOLGA;
   if (passo > INT32_MAX) fatalError(IMGCPX::msgaloca, "");
   return Plano(nl, nc, int(passo));
 }
 
 // Spectrum of a real image placed at the top-left corner of an nl x nc zero
-// plane, built in base's block when base has that size. Only a's rows are
-// filled; the transform knows the rows below them to be zero. `saida`, when
-// given, takes each batch of columns once transformed and leaves the plane
-// as it wants it (FFTGANCHOS).
-Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base,
-               const std::function<void(const PLANOCPX&, const CPX*, int, int)>& saida = nullptr) {
+// plane, built in base's block when base has that size. The row pass reads
+// a's rows itself and knows the rows below them to be zero. The column
+// pass's results go as g's saida and destino say (FFTGANCHOS).
+Plano espectro(const IMGFLT& a, int nl, int nc, Plano& base, FFTGANCHOS g = FFTGANCHOS()) {
   Plano p = novoplano(nl, nc, base);
-  const int ml = std::min(a.nl, nl), mc = std::min(a.nc, nc);
-  for (int l = 0; l < ml; l++) {
-    CPX* q = p.linha(l);
-    for (int c = 0; c < mc; c++) q[c] = CPX(a.lin[l][c], 0);
-    for (int c = mc; c < nc; c++) q[c] = CPX(0, 0);
-  }
-  FFTGANCHOS g;
-  g.zeros0 = ml;
-  g.saida = saida;
+  g.zeros0 = std::min(a.nl, nl);
+  g.reais = a.lin;
+  g.largura = std::min(a.nc, nc);
   fftplano(p.vista(), false, g);
   return p;
 }
@@ -173,10 +171,10 @@ const Guardado& espectrob(IMGFLT& b, int nl, int nc) {
       g.lotes.libera();
       g.lotes = Plano(nlotes, int(largura), int(largura));
     }
-    // The batches are laid out as the column pass hands them over.
-    sobra = espectro(b, nl, nc, sobra, [&](const PLANOCPX&, const CPX* s, int c0, int) {
-      memcpy(static_cast<void*>(g.lotes.linha(c0 / FFTLOTE)), s, sizeof(CPX) * FFTLOTE * size_t(nl));
-    });
+    // The column pass writes each batch straight into its row of `lotes`.
+    FFTGANCHOS h;
+    h.destino = [&](int c0) { return g.lotes.linha(c0 / FFTLOTE); };
+    sobra = espectro(b, nl, nc, sobra, h);
     g.nl = nl;
     g.nc = nc;
     g.entrada = std::move(b);
@@ -229,6 +227,25 @@ void multiplicalote(const PLANOCPX& x, const CPX* s, int c0, int cnt, const CPX*
   }
 }
 
+// Rows fetched ahead of the stores of a batch's results.
+constexpr int ADIANTE = 16;
+
+// The real parts of a column batch s (FFTGANCHOS's layout), from row p on
+// and wrapping at row nl, into columns j .. j + FFTLOTE - 1 of the rows
+// y[0 .. ml - 1].
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void reaislote(FLT* const* y, int ml, int j, const CPX* s, int p, int nl) {
+  for (int i = 0; i < ml; i++) {
+    // The rows are far apart: fetch the lines a few rows ahead for writing.
+    if (i + ADIANTE < ml) __builtin_prefetch(y[i + ADIANTE] + j, 1);
+    v16f v;
+    memcpy(&v, s + size_t(p) * FFTLOTE, sizeof v);
+    const v8f re = __builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14);
+    memcpy(y[i] + j, &re, sizeof re);
+    if (++p == nl) p = 0;
+  }
+}
+
 // Forward spectra of a and b at nl x nc, b's conjugated and multiplied into
 // a's (single precision); a and b are released.
 // The product is taken batch by batch of columns as a's spectrum is made,
@@ -236,9 +253,11 @@ void multiplicalote(const PLANOCPX& x, const CPX* s, int c0, int cnt, const CPX*
 Plano produto(IMGFLT& a, IMGFLT& b, int nl, int nc, bool conjuga) {
   const bool mesmo = iguais(a, b);
   const Guardado* fb = mesmo ? nullptr : &espectrob(b, nl, nc);
-  Plano fa = espectro(a, nl, nc, sobra, [&](const PLANOCPX& x, const CPX* s, int c0, int cnt) {
+  FFTGANCHOS h;
+  h.saida = [&](const PLANOCPX& x, const CPX* s, int c0, int cnt) {
     multiplicalote(x, s, c0, cnt, fb ? fb->lote(c0) : nullptr, conjuga);
-  });
+  };
+  Plano fa = espectro(a, nl, nc, sobra, h);
   a.redim(0, 0);
   b.redim(0, 0);
   return fa;
@@ -325,6 +344,10 @@ IMGFLT xcorrfft(IMGFLT a, IMGFLT b) {
         qs[k++] = q - c0;
       }
     const bool seguidas = k == cnt && js[k - 1] - js[0] == k - 1;
+    if (seguidas && k == FFTLOTE) {
+      reaislote(r.lin, ml, js[0], s, i0, nl);
+      return;
+    }
     for (int i = 0, p = i0; i < ml; i++) {
       const CPX* u = s + size_t(p) * FFTLOTE;
       FLT* y = r.lin[i];

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -101,17 +103,70 @@ void extremes(const I& a, T& mn, T& mx) {
   }
 }
 
+// The loop above over n > 0 floats whose first is not a NaN, sixteen lanes
+// at a time. Each lane keeps its last extreme as the loop would; the lanes'
+// extreme values then decide, and among equal values only a zero can differ
+// in its bits (its sign): the last zero of the row-major order then wins.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void extremosfloat(const FLT* p, int n, FLT& mn, FLT& mx) {
+  typedef FLT v16f __attribute__((vector_size(16 * sizeof(FLT))));
+  v16f vmn = p[0] + v16f{}, vmx = vmn;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    v16f x;
+    memcpy(&x, p + i, sizeof x);
+    vmn = x <= vmn ? x : vmn;
+    vmx = x >= vmx ? x : vmx;
+  }
+  FLT a = p[0], b = p[0];
+  for (int l = 0; l < 16; l++) {
+    if (vmn[l] < a) a = vmn[l];
+    if (vmx[l] > b) b = vmx[l];
+  }
+  for (; i < n; i++) {
+    if (p[i] < a) a = p[i];
+    if (p[i] > b) b = p[i];
+  }
+  auto ultimozero = [&]() {
+    int k = n - 1;
+    while (p[k] != 0) k--;
+    return p[k];
+  };
+  mn = a == 0 ? ultimozero() : a;
+  mx = b == 0 ? ultimozero() : b;
+}
+
+void extremes(const IMGFLT& a, FLT& mn, FLT& mx) {
+  if (a.nl <= 0 || a.nc <= 0 || !a.buf || std::isnan(a.buf[0])) {
+    extremes<IMGFLT, FLT>(a, mn, mx);
+    return;
+  }
+  extremosfloat(a.buf, a.n, mn, mx);
+}
+
+// q[i] = (p[i] - lo) / r for i < n (q may be p).
+template <class T>
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void minmaxpixels(const T* p, T* q, int n, double lo, double r) {
+  for (int i = 0; i < n; i++) q[i] = T((double(p[i]) - lo) / r);
+}
+
+// The range of minmaxnorm: false when it is below epsilon.
+template <class I>
+bool minmaxrange(const I& a, double& lo, double& r) {
+  typename I::PIXEL mn, mx;
+  extremes(a, mn, mx);
+  lo = double(mn);
+  r = double(mx) - lo;
+  return !(r < epsilon);
+}
+
 template <class I>
 I minmaxnormreal(const I& a) {
-  typedef typename I::PIXEL T;
-  T mn, mx;
-  extremes(a, mn, mx);
-  const double lo = double(mn);
-  const double r = double(mx) - lo;
-  if (r < epsilon) return a;
+  double lo, r;
+  if (!minmaxrange(a, lo, r)) return a;
   I out(a.nl, a.nc);
-  if (out.buf && a.buf)
-    for (int i = 0; i < out.n; i++) out.buf[i] = T((double(a.buf[i]) - lo) / r);
+  if (out.buf && a.buf) minmaxpixels(a.buf, out.buf, out.n, lo, r);
   return out;
 }
 
@@ -388,6 +443,17 @@ IMGFLT submean(IMGFLT a) {
 }
 
 IMGFLT minmaxnorm(const IMGFLT& a) { return minmaxnormreal(a); }
+
+IMGFLT minmaxnorm(IMGFLT&& a) {
+  double lo, r;
+  if (!minmaxrange(a, lo, r)) return std::move(a);
+  if (a.buf) minmaxpixels(a.buf, a.buf, a.n, lo, r);
+  // As the new image of the other form: fundo 0 and the default origin.
+  a.fundo = 0;
+  a.lc = int((int64_t(a.nl) - 1) / 2);
+  a.cc = int((int64_t(a.nc) - 1) / 2);
+  return std::move(a);
+}
 IMGDBL minmaxnorm(const IMGDBL& a) { return minmaxnormreal(a); }
 
 IMGGRY minmaxnorm(const IMGGRY& a) {

@@ -91,8 +91,10 @@ IMGCPX polar(IMGCPX a);        // in place: (modulus, angle); fundo kept
 // In place: the mean (accumulated in double) subtracted from every pixel.
 IMGFLT submean(IMGFLT a);
 // (x - min) / (max - min) into a new image with fundo 0; a range below
-// epsilon returns the argument unchanged.
+// epsilon returns the argument unchanged. A temporary is normalised in its
+// own block.
 IMGFLT minmaxnorm(const IMGFLT& a);
+IMGFLT minmaxnorm(IMGFLT&& a);
 IMGDBL minmaxnorm(const IMGDBL& a);
 // 0..255, truncated; a zero range returns the argument unchanged.
 IMGGRY minmaxnorm(const IMGGRY& a);

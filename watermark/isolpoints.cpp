@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "core/base.h"
 #include "watermark/profile.h"
 
@@ -51,6 +53,44 @@ int media3x3(const IMGGRY& a, int l, int c) {
 
 typedef unsigned char v32u __attribute__((vector_size(32)));
 
+// Bytes of the newest row fetched ahead of the screening.
+constexpr int ADIANTE = 2048;
+
+// triagemlinha's vector loop 64 pixels at a time with 512-bit byte
+// instructions, from column c on; returns the first column it left.
+__attribute__((target("avx512bw"))) int triagem64(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand,
+                                                   int c, int R, int nc, int th, int esc, int cla) {
+  const __m512i TH = _mm512_set1_epi8(char(th)), ESC = _mm512_set1_epi8(char(esc));
+  const __m512i CLA = _mm512_set1_epi8(char(cla)), um = _mm512_set1_epi8(1);
+#define CARREGA(p) _mm512_loadu_si512(static_cast<const void*>(p))
+  for (; c + 64 <= nc - R; c += 64) {
+    // Row dn is read here first: fetch it ahead, across its pages too.
+    _mm_prefetch(reinterpret_cast<const char*>(dn + c + ADIANTE), _MM_HINT_T0);
+    const __m512i a = CARREGA(v + c);
+    const __m512i r0 = CARREGA(up + c - R), r1 = CARREGA(up + c + R), r2 = CARREGA(dn + c - R);
+    const __m512i r3 = CARREGA(dn + c + R), r4 = CARREGA(up + c), r5 = CARREGA(dn + c);
+    const __m512i r6 = CARREGA(v + c - R), r7 = CARREGA(v + c + R);
+    const __m512i mx = _mm512_max_epu8(_mm512_max_epu8(_mm512_max_epu8(r0, r1), _mm512_max_epu8(r2, r3)),
+                                       _mm512_max_epu8(_mm512_max_epu8(r4, r5), _mm512_max_epu8(r6, r7)));
+    const __m512i mn = _mm512_min_epu8(_mm512_min_epu8(_mm512_min_epu8(r0, r1), _mm512_min_epu8(r2, r3)),
+                                       _mm512_min_epu8(_mm512_min_epu8(r4, r5), _mm512_min_epu8(r6, r7)));
+    const __m512i dp = _mm512_subs_epu8(a, mx), dq = _mm512_subs_epu8(mn, a);
+    const __m512i z = _mm512_setzero_si512();
+    const __mmask64 p = _mm512_cmpneq_epu8_mask(_mm512_subs_epu8(dp, TH), z) &
+                        _mm512_cmpeq_epu8_mask(_mm512_subs_epu8(mx, ESC), z);
+    const __mmask64 q = _mm512_cmpneq_epu8_mask(_mm512_subs_epu8(dq, TH), z) &
+                        _mm512_cmpeq_epu8_mask(_mm512_subs_epu8(CLA, mn), z);
+    _mm512_storeu_si512(static_cast<void*>(cand + c), _mm512_maskz_mov_epi8(p | q, um));
+  }
+#undef CARREGA
+  return c;
+}
+
+bool temavx512bw() {
+  static const bool tem = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw"));
+  return tem;
+}
+
 // cand[c] = 1 when the four corner pixels of the ring around (l, c) all pass
 // the light dot test or all pass the dark dot test (see testa), else 0, for
 // R <= c < nc - R; up and dn are rows l - R and l + R. All four pass the light
@@ -74,6 +114,7 @@ void triagemlinha(const BYTE* v, const BYTE* up, const BYTE* dn, BYTE* cand, int
 #define SUBSAT(a, b) ((a) - MENOR(a, b))  // a - b, or 0 where b > a
   const v32u zero = v32u{}, TH = zero + BYTE(th), ESC = zero + BYTE(esc), CLA = zero + BYTE(cla);
   int c = R;
+  if (temavx512bw()) c = triagem64(v, up, dn, cand, c, R, nc, th, esc, cla);
   for (; c + 32 <= nc - R; c += 32) {
     v32u a, r0, r1, r2, r3, r4, r5, r6, r7;
     CARREGA(a, v + c);

@@ -2,6 +2,7 @@
 #include "watermark/verify.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -73,22 +74,34 @@ IMGFLT verifyregister(IMGFLT F, const IMGBIN& M) {
   printf("<<Fazendo auto-correlacao e corrigindo rotacao pequena e escala...>>\n");
   F = minmaxnorm(gaussblur(std::move(F), holespacing / 3.0, 'x'));
 
-  // Mean removal inside the mask; 0 outside it.
+  // Mean removal inside the mask; 0 outside it. The mask is read a word at a
+  // time where it covers the row.
+  auto branco = [&](int i, int j, const uint32_t* w) {
+    return w ? (w[j >> 5] & (0x80000000u >> (j & 31))) != 0 : M(i, j);
+  };
+  auto palavras = [&](int i) { return i < M.nl && F.nc <= M.nc ? M.lin[i] : nullptr; };
   double soma = 0;
   int64_t cont = 0;
-  for (int i = 0; i < F.nl; i++)
+  for (int i = 0; i < F.nl; i++) {
+    const uint32_t* w = palavras(i);
     for (int j = 0; j < F.nc; j++)
-      if (!M(i, j)) {
+      if (!branco(i, j, w)) {
         soma += F.lin[i][j];
         cont++;
       }
+  }
   const double mu = cont > 0 ? soma / double(cont) : 0.0;
-  for (int i = 0; i < F.nl; i++)
-    for (int j = 0; j < F.nc; j++) F.lin[i][j] = M(i, j) ? FLT(0) : FLT(F.lin[i][j] - mu);
+  for (int i = 0; i < F.nl; i++) {
+    const uint32_t* w = palavras(i);
+    for (int j = 0; j < F.nc; j++) F.lin[i][j] = branco(i, j, w) ? FLT(0) : FLT(F.lin[i][j] - mu);
+  }
   if (debugmode) ImpArq(minmaxnorm(F), "_v07.tga");
 
-  IMGFLT A = xcorrfft(F, F);
-  F.redim(0, 0);
+  IMGFLT A;
+  {
+    IMGFLT Fb(F);
+    A = xcorrfft(std::move(F), std::move(Fb));
+  }
   if (debugmode) ImpArq(minmaxnorm(A), "_v08.tga");
 
   // The nine lattice peaks; the four farthest from their centroid are the
@@ -214,5 +227,5 @@ VETORBIT verify(IMGGRY scan, int semente) {
   scan.redim(0, 0);
   IMGFLT G = verifyregister(std::move(F), M);
   M.redim(0, 0);
-  return verifybits(G, semente);
+  return verifybits(std::move(G), semente);
 }

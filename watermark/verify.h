@@ -20,4 +20,4 @@ IMGFLT verifypoints(const IMGGRY& scan, IMGBIN& M);
 // canonsize/32): 0.0 at a registered point, 1.0 elsewhere and outside.
 IMGFLT verifyregister(IMGFLT F, const IMGBIN& M);
 // Synchronisation and bit extraction on the registered image G.
-VETORBIT verifybits(const IMGFLT& G, int semente);
+VETORBIT verifybits(IMGFLT G, int semente);

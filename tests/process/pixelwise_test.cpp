@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/testutil.h"
@@ -431,6 +432,76 @@ TEST(PixelNorm, MinMax) {
   IMGGRY gc(2, 2, BYTE(8));
   gc.fundo = 1;
   EXPECT_EQ(minmaxnorm(gc).fundo, 1);
+}
+
+// A temporary is normalised in its own block, to the bits, fundo and centre
+// of the copying form, for widths across the vector lanes.
+TEST(PixelNorm, MinMaxOfATemporaryInPlace) {
+  std::mt19937 g(3);
+  std::uniform_real_distribution<float> u(-2, 5);
+  for (int nc : {1, 7, 8, 9, 17, 33}) {
+    IMGFLT a(3, nc);
+    for (int i = 0; i < a.n; i++) a.buf[i] = u(g);
+    a.buf[a.n / 2] = -0.0f;
+    a.fundo = 6;
+    a.lc = -2;
+    a.cc = 4;
+    const IMGFLT want = minmaxnorm(a);
+    IMGFLT t(a);
+    const FLT* block = t.buf;
+    const IMGFLT got = minmaxnorm(std::move(t));
+    EXPECT_EQ(got.buf, block) << nc;
+    EXPECT_EQ(memcmp(got.buf, want.buf, sizeof(FLT) * size_t(a.n)), 0) << nc;
+    EXPECT_EQ(got.fundo, want.fundo);
+    EXPECT_EQ(got.lc, want.lc);
+    EXPECT_EQ(got.cc, want.cc);
+  }
+  IMGFLT k(2, 3, 0.7f);
+  k.fundo = 9;
+  k.lc = 5;
+  const IMGFLT kn = minmaxnorm(IMGFLT(k));
+  EXPECT_EQ(kn.fundo, 9.0f);
+  EXPECT_EQ(kn.lc, 5);
+  EXPECT_EQ(kn(1, 2), 0.7f);
+}
+
+// The extremes are those of the row-major loop that keeps the last of equal
+// extremes: the sign of a zero minimum reaches the result. Widths across the
+// vector lanes; zeros of both signs, a NaN inside and first, infinities.
+TEST(PixelNorm, MinMaxMatchesTheRowMajorLoop) {
+  auto ref = [](const IMGFLT& a) {
+    FLT mn = a.buf[0], mx = mn;
+    for (int i = 0; i < a.n; i++) {
+      if (a.buf[i] <= mn) mn = a.buf[i];
+      if (a.buf[i] >= mx) mx = a.buf[i];
+    }
+    std::vector<FLT> r(size_t(a.n));
+    for (int i = 0; i < a.n; i++) r[size_t(i)] = FLT((double(a.buf[i]) - double(mn)) / (double(mx) - double(mn)));
+    return r;
+  };
+  const FLT nan = std::numeric_limits<FLT>::quiet_NaN(), inf = std::numeric_limits<FLT>::infinity();
+  std::mt19937 g(11);
+  std::uniform_real_distribution<float> u(0, 1);
+  for (int n : {1, 2, 15, 16, 17, 31, 33, 64, 100}) {
+    for (int caso = 0; caso < 6; caso++) {
+      IMGFLT a(1, n);
+      for (int i = 0; i < n; i++) a.buf[i] = u(g);
+      if (caso == 1 || caso == 2) {
+        // Zero minima of both signs, the last one of either sign.
+        for (int i = 0; i < n; i += 3) a.buf[i] = (i / 3) % 2 ? -0.0f : 0.0f;
+        a.buf[n - 1] = caso == 1 ? -0.0f : 0.0f;
+        if (n > 1) a.buf[n / 2] = 2;
+      }
+      if (caso == 3 && n > 2) a.buf[n / 2] = nan;
+      if (caso == 4 && n > 2) a.buf[n - 2] = -inf, a.buf[1] = inf;
+      if (caso == 5) a.buf[0] = nan;
+      const std::vector<FLT> want = ref(a);
+      const IMGFLT got = minmaxnorm(a);
+      if (n == 1) continue;  // a zero range: the argument itself
+      ASSERT_EQ(got.n, n);
+      EXPECT_EQ(memcmp(got.buf, want.data(), sizeof(FLT) * size_t(n)), 0) << n << " case " << caso;
+    }
+  }
 }
 
 TEST(PixelNorm, MeanContrastAndModulus) {

@@ -83,6 +83,22 @@ TEST_F(Verify, SyncPatternCentredOnZero) {
   }
 }
 
+// The bit image is -1 + 2 gaussblur(H) as the image operators form it, to the
+// bit, background and centre included.
+TEST_F(Verify, BitImageAsTheOperatorsFormIt) {
+  IMGFLT H(40, 37);
+  for (int i = 0; i < H.n; i++) H.buf[i] = FLT((i * 7919) % 101) / 100;
+  H.fundo = 1;
+  H.lc = 3;
+  const IMGFLT want = -1.0 + 2.0 * gaussblur(H, holespacing / 9.0, 'x');
+  const IMGFLT got = bitimage(H);
+  ASSERT_EQ(got.n, want.n);
+  EXPECT_EQ(memcmp(got.buf, want.buf, sizeof(FLT) * size_t(got.n)), 0);
+  EXPECT_EQ(got.fundo, want.fundo);
+  EXPECT_EQ(got.lc, want.lc);
+  EXPECT_EQ(got.cc, want.cc);
+}
+
 TEST_F(Verify, ReadsTheWholeHeaderRange) {
   // 0 gives an empty result; nfreebits (268) reads filler beyond the payload.
   IMGFLT G = planimage(withheader(0, VETORBIT(0)), 20241);
