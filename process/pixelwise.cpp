@@ -40,6 +40,23 @@ void inplace(I& a, F f) {
     for (int i = 0; i < a.n; i++) a.buf[i] = f(a.buf[i]);
 }
 
+// The fields a new image of a's size has, with fundo v: what unop's result
+// holds when it is formed in a's own block.
+template <class I>
+void comonova(I& a, typename I::PIXEL v) {
+  a.fundo = v;
+  a.lc = int((int64_t(a.nl) - 1) / 2);
+  a.cc = int((int64_t(a.nc) - 1) / 2);
+}
+
+// unop formed in a's own block.
+template <class I, class F>
+I unopinplace(I a, F f) {
+  inplace(a, f);
+  comonova(a, f(a.fundo));
+  return a;
+}
+
 // Mask of the pixel bits of a row's last word.
 inline uint32_t lastmask(int nc) {
   const int rem = nc & 31;
@@ -312,12 +329,19 @@ bool operator<(const IMGBIN& a, const IMGBIN& b) {
 
 // ---- scalar operators ----
 
-IMGFLT operator+(double s, const IMGFLT& a) {
-  return unop<IMGFLT>(a, [s](FLT x) { return FLT(s + double(x)); });
+namespace {
+auto maisflt(double s) {
+  return [s](FLT x) { return FLT(s + double(x)); };
 }
-IMGFLT operator*(double s, const IMGFLT& a) {
-  return unop<IMGFLT>(a, [s](FLT x) { return FLT(s * double(x)); });
+auto vezesflt(double s) {
+  return [s](FLT x) { return FLT(s * double(x)); };
 }
+}  // namespace
+
+IMGFLT operator+(double s, const IMGFLT& a) { return unop<IMGFLT>(a, maisflt(s)); }
+IMGFLT operator*(double s, const IMGFLT& a) { return unop<IMGFLT>(a, vezesflt(s)); }
+IMGFLT operator+(double s, IMGFLT&& a) { return unopinplace(std::move(a), maisflt(s)); }
+IMGFLT operator*(double s, IMGFLT&& a) { return unopinplace(std::move(a), vezesflt(s)); }
 IMGDBL operator+(double s, const IMGDBL& a) {
   return unop<IMGDBL>(a, [s](double x) { return s + x; });
 }
@@ -448,10 +472,7 @@ IMGFLT minmaxnorm(IMGFLT&& a) {
   double lo, r;
   if (!minmaxrange(a, lo, r)) return std::move(a);
   if (a.buf) minmaxpixels(a.buf, a.buf, a.n, lo, r);
-  // As the new image of the other form: fundo 0 and the default origin.
-  a.fundo = 0;
-  a.lc = int((int64_t(a.nl) - 1) / 2);
-  a.cc = int((int64_t(a.nc) - 1) / 2);
+  comonova(a, FLT(0));  // as the new image of the other form
   return std::move(a);
 }
 IMGDBL minmaxnorm(const IMGDBL& a) { return minmaxnormreal(a); }

@@ -57,6 +57,9 @@ bool operator<(const IMGBIN& a, const IMGBIN& b);
 // up); the IMGCPX forms work in place.
 IMGFLT operator+(double s, const IMGFLT& a);
 IMGFLT operator*(double s, const IMGFLT& a);
+// The same, formed in a temporary's own block.
+IMGFLT operator+(double s, IMGFLT&& a);
+IMGFLT operator*(double s, IMGFLT&& a);
 IMGDBL operator+(double s, const IMGDBL& a);
 IMGDBL operator*(double s, const IMGDBL& a);
 IMGGRY operator+(int s, const IMGGRY& a);

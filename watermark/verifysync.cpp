@@ -2,7 +2,6 @@
 // key's pattern over the four quarter turns, then the bits.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -71,17 +70,7 @@ IMGFLT centredsync(const IMGFLT& B) {
   return S;
 }
 
-IMGFLT bitimage(const IMGFLT& H) {
-  // -1.0 + 2.0 * blur, each step rounded to FLT as the image operators do,
-  // in the blurred image's own block.
-  IMGFLT B = gaussblur(H, holespacing / 9.0, 'x');
-  auto f = [](FLT x) { return FLT(-1.0 + double(FLT(2.0 * double(x)))); };
-  for (int i = 0; i < B.n; i++) B.buf[i] = f(B.buf[i]);
-  B.fundo = f(B.fundo);
-  B.lc = int((int64_t(B.nl) - 1) / 2);
-  B.cc = int((int64_t(B.nc) - 1) / 2);
-  return B;
-}
+IMGFLT bitimage(const IMGFLT& H) { return -1.0 + 2.0 * gaussblur(H, holespacing / 9.0, 'x'); }
 
 bool synctry(const IMGFLT& H, const IMGFLT& S, double coef[4], int& linic, int& cinic) {
   const int cs = canonsize, T = tilesize;

@@ -43,11 +43,14 @@ void por(K& img, const std::string& nome) {
 }
 
 template <class K, size_t M>
-void learq(K& img, const std::string& nome, const Leitura<K> (&tab)[M]) {
-  const int cod = TipoImg(nome);
+void learq(K& img, const std::string& nome, const Leitura<K> (&tab)[M], int cod) {
   for (const Leitura<K>& r : tab)
     if (r.cod == cod) return r.le(img, nome);
   fatalError("Tipo de imagem invalido ", nome);
+}
+template <class K, size_t M>
+void learq(K& img, const std::string& nome, const Leitura<K> (&tab)[M]) {
+  learq(img, nome, tab, TipoImg(nome));
 }
 
 // A writer of class K for one format code; it takes the name to write under
@@ -186,8 +189,9 @@ void LeArq(IMGDBL& img, std::string nome) { learq(img, nome, ledbl); }
 void LeArq(IMGCPX& img, std::string nome) { learq(img, nome, lecpx); }
 
 void readmapped(IMGGRY& img, std::string nome) {
-  if (TipoImg(nome) == CODPGMB && mappgmb(img, nome)) return;
-  LeArq(img, nome);
+  const int cod = TipoImg(nome);
+  if (cod == CODPGMB && mappgmb(img, nome)) return;
+  learq(img, nome, legry, cod);
 }
 
 void ImpArq(const IMGBIN& img, std::string nome) {

@@ -86,6 +86,10 @@ void escalabytes(BYTE* p, int64_t n, int maxval) {
   for (int64_t i = 0; i < n; i++) p[i] = e.t[p[i]];
 }
 
+// The raw PGM readers' messages (lepgmb and mappgmb).
+const Msg msgpgmb = {"p5", "Erro lepgmb - Abertura de ", "Erro lepgmb - Faltou memoria setvbuf",
+                     "Erro lepgmb: Formato nao-PGMB (BINARY)", "Erro lepgmb - Fim inesperado"};
+
 void lebruto(FILE* f, void* p, int64_t bytes, const Msg& m) {
   if (!arq::le(f, p, size_t(bytes))) fatalError(m.fim, "");
 }
@@ -292,8 +296,7 @@ void lepbmb(IMGBIN& img, std::string nome) {
 }
 
 void lepgmb(IMGGRY& img, std::string nome) {
-  const Msg m = {"p5", "Erro lepgmb - Abertura de ", "Erro lepgmb - Faltou memoria setvbuf",
-                 "Erro lepgmb: Formato nao-PGMB (BINARY)", "Erro lepgmb - Fim inesperado"};
+  const Msg& m = msgpgmb;
   Cab c;
   Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
   lecab(f, m, true, c);
@@ -307,8 +310,7 @@ void lepgmb(IMGGRY& img, std::string nome) {
 }
 
 bool mappgmb(IMGGRY& img, const std::string& nome) {
-  const Msg m = {"p5", "Erro lepgmb - Abertura de ", "Erro lepgmb - Faltou memoria setvbuf",
-                 "Erro lepgmb: Formato nao-PGMB (BINARY)", "Erro lepgmb - Fim inesperado"};
+  const Msg& m = msgpgmb;
   Cab c;
   Arquivo f(arq::abre(nome, "rb", m.abre, m.buf));
   lecab(f, m, true, c);

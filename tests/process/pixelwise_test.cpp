@@ -575,3 +575,22 @@ TEST(PixelNorm, AgreesWithNumPy) {
     ASSERT_NEAR(gcn.buf[i], cn[size_t(i)], 1e-6) << i;
   }
 }
+
+TEST(PixelOps, ScalarOperatorsOfATemporaryInPlace) {
+  IMGFLT a(3, 9);
+  for (int i = 0; i < a.n; i++) a.buf[i] = 0.37f * float(i) - 1.1f;
+  a.fundo = 6;
+  a.lc = -2;
+  a.cc = 4;
+  for (int op = 0; op < 2; op++) {
+    const IMGFLT want = op ? 2.5 * a : -1.0 + a;
+    IMGFLT t(a);
+    const FLT* block = t.buf;
+    const IMGFLT got = op ? 2.5 * std::move(t) : -1.0 + std::move(t);
+    EXPECT_EQ(got.buf, block) << op;
+    EXPECT_EQ(memcmp(got.buf, want.buf, sizeof(FLT) * size_t(a.n)), 0) << op;
+    EXPECT_EQ(got.fundo, want.fundo) << op;
+    EXPECT_EQ(got.lc, want.lc) << op;
+    EXPECT_EQ(got.cc, want.cc) << op;
+  }
+}
