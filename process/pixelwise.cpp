@@ -161,12 +161,17 @@ void extremes(const IMGFLT& a, FLT& mn, FLT& mx) {
   extremosfloat(a.buf, a.n, mn, mx);
 }
 
-// q[i] = (p[i] - lo) / r for i < n (q may be p).
+// q[i] = (p[i] - lo) / r for i < n (q may be p). The loop is inlined into
+// one multiversioned function per pixel type: clang does not multiversion
+// templates.
 template <class T>
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void minmaxpixels(const T* p, T* q, int n, double lo, double r) {
+__attribute__((always_inline)) inline void minmaxloop(const T* p, T* q, int n, double lo, double r) {
   for (int i = 0; i < n; i++) q[i] = T((double(p[i]) - lo) / r);
 }
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void minmaxpixels(const FLT* p, FLT* q, int n, double lo, double r) { minmaxloop(p, q, n, lo, r); }
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void minmaxpixels(const double* p, double* q, int n, double lo, double r) { minmaxloop(p, q, n, lo, r); }
 
 // The range of minmaxnorm: false when it is below epsilon.
 template <class I>
