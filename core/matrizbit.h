@@ -30,12 +30,15 @@ class MATRIZBIT {
     for (int j = 0; j < nw; j++) v[j] = b ? 0xFFFFFFFFu : 0u;
   }
   // MATRIZBIT(2, 2, true, false, 1, 0): the elements in row-major order, at
-  // least n values (nonzero is 1).
+  // least n values (nonzero is 1). Negative rows and columns give a positive
+  // n with no words (allocation tests only nc): fatal, as aloca is for
+  // negative rows with columns.
   template <class... A>
   MATRIZBIT(int nl_, int nc_, bool b0, bool b1, A... rest) {
     static_assert((std::is_convertible<A, int>::value && ...), "bits devem ser inteiros");
     aloca(nl_, nc_);
     if (n > int(2 + sizeof...(rest))) fatalError("Erro MATRIZBIT::MATRIZBIT - Numero de valores invalido", "");
+    if (n > 0 && v == nullptr) fatalError("Erro MATRIZBIT::aloca - Falta memoria", "");
     const int vals[] = {int(b0), int(b1), int(rest)...};
     for (int k = 0; k < n; k++) setbit(k, vals[k] != 0);
   }

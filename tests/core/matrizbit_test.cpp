@@ -137,6 +137,25 @@ TEST(MatrizBit, NegativeRowsWithColumnsAreFatal) {
   EXPECT_EXIT(m.redim(-2, 5), testing::ExitedWithCode(1), msgaloca);
 }
 
+// Rows and columns both negative: n is positive but no word is allocated, so
+// the list constructor ends as aloca does for negative rows, and no sign
+// combination writes through the missing block. One negative size gives
+// n <= 0 and writes nothing.
+TEST(MatrizBit, ListConstructorWithNegativeSizes) {
+  EXPECT_EXIT(MATRIZBIT(-3, -2, 1, 0, 1, 0, 1, 0), testing::ExitedWithCode(1), msgaloca);
+  EXPECT_EXIT(MATRIZBIT(-1, -1, true, false), testing::ExitedWithCode(1), msgaloca);
+  EXPECT_EXIT(MATRIZBIT(-2, 3, 1, 0, 1, 0, 1, 0), testing::ExitedWithCode(1), msgaloca);
+  // Too few values keeps its own message.
+  EXPECT_EXIT(MATRIZBIT(-3, -2, true, false), testing::ExitedWithCode(1),
+              "^Erro MATRIZBIT::MATRIZBIT - Numero de valores invalido \n$");
+  const MATRIZBIT a(3, -2, true, true), b(-3, 0, true, true), c(0, -4, true, true);
+  for (const MATRIZBIT* m : {&a, &b, &c}) {
+    EXPECT_LE(m->n, 0);
+    EXPECT_EQ(m->v, nullptr);
+  }
+  EXPECT_EQ(imprime(a), "[]\n[]\n[]\n");
+}
+
 TEST(MatrizBit, WordsEqualNumPyPackbits) {
   const std::string python = numpypython();
   if (python.empty()) GTEST_SKIP() << "no NumPy";
