@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "image/formats/dispatch.h"
@@ -54,7 +56,7 @@ TEST_F(Font, StartUpSheetLayout) {
           inwin += r >= 5 && r < 19 && c >= 5 && c < 13;
         }
     EXPECT_EQ(n, inwin) << k;
-    if (k == 160 || k == 173)  // blank; the font's soft hyphen is blank too
+    if (k == 160)
       EXPECT_EQ(n, 0) << k;
     else if (k >= 127 && k <= 159 && k != 145 && k != 146)
       EXPECT_EQ(n, 54) << k;
@@ -71,6 +73,69 @@ TEST_F(Font, TableMatchesItsGenerator) {
   EXPECT_EQ(runshell("/usr/bin/python3 " + srcpath("draw/fontgen/mkfontbits.py") + " --check --out " +
                      srcpath("draw/fontbits.cpp")),
             0);
+}
+
+// The soft hyphen (173) is a glyph of its own, a short dash on the font's row
+// 3: sheet rows 11 and 12 of the cell, columns 7 to 12, and no other ink.
+TEST_F(Font, SoftHyphenCell) {
+  int row, col;
+  glyphcell(173, row, col);
+  PIXSET cell, want;
+  for (int r = 0; r < 24; r++)
+    for (int c = 0; c < 18; c++)
+      if (ink(row + r, col + c)) cell.insert({r, c});
+  for (int r : {11, 12})
+    for (int c = 7; c <= 12; c++) want.insert({r, c});
+  EXPECT_EQ(cell, want);
+  IMGGRY a(14, 8, 255);
+  text(a, 0, 0, "\xad", 0, 1, true, 255);
+  PIXSET drawn = pixelsof(a, 0), shifted;
+  for (auto& p : want) shifted.insert({p.first - 5, p.second - 5});
+  EXPECT_EQ(drawn, shifted);
+}
+
+// Every cell that shows a font glyph holds that glyph's own bitmap, as
+// Pillow's PCF reader gives it by code: each font pixel a 2 x 2 block from
+// window row 0 and column 0, nothing else. The nine glyphs that use the
+// font's fifth column are redrawn in four and left out here.
+TEST_F(Font, CellsHoldTheFontGlyphs) {
+  const char* font = "/usr/share/fonts/X11/misc/5x7.pcf.gz";
+  if (runshell("/usr/bin/python3 -c 'from PIL import PcfFontFile' >/dev/null 2>&1") != 0 ||
+      runshell(std::string("test -r ") + font) != 0)
+    GTEST_SKIP() << "needs python3-pil and xfonts-base";
+  const std::string d = scratchdir();
+  // Per code: the code, then 7 rows of 5 characters ('#' ink) of the glyph
+  // placed in its 5 x 7 box by its metrics (baseline 6 rows down).
+  writefile(d + "/g.py",
+            "import gzip\n"
+            "from PIL import PcfFontFile\n"
+            "f=PcfFontFile.PcfFontFile(gzip.open('" + std::string(font) + "'),'cp1252')\n"
+            "for k in list(range(33,127))+[145,146]+list(range(161,233)):\n"
+            "  (_,(l,t,r,b),_,im)=f.glyph[k]\n"
+            "  box=[['.']*5 for _ in range(7)]\n"
+            "  for y in range(im.size[1]):\n"
+            "    for x in range(im.size[0]):\n"
+            "      if im.getpixel((x,y)): box[6+t+y][l+x]='#'\n"
+            "  print(k,' '.join(''.join(r) for r in box))\n");
+  ASSERT_EQ(runshell("/usr/bin/python3 " + d + "/g.py > " + d + "/g.txt"), 0);
+  std::istringstream in(readfile(d + "/g.txt"));
+  const std::set<int> hand = {0x23, 0x24, 0x2B, 0xA4, 0xA9, 0xAB, 0xAE, 0xB1, 0xBB};
+  int k, count = 0;
+  while (in >> k) {
+    std::string rows[7];
+    for (std::string& r : rows) in >> r;
+    count++;
+    if (hand.count(k)) continue;
+    int row, col;
+    glyphcell(k, row, col);
+    for (int r = 0; r < 24; r++)
+      for (int c = 0; c < 18; c++) {
+        const int y = r - 5, x = c - 5;
+        const bool want = y >= 0 && y < 14 && x >= 0 && x < 10 && rows[y / 2][size_t(x / 2)] == '#';
+        ASSERT_EQ(ink(row + r, col + c), want) << "code " << k << " at " << r << "," << c;
+      }
+  }
+  EXPECT_EQ(count, 94 + 2 + 72);
 }
 
 // Output pixel (l + j, c + k) of character i shows the sheet pixel
