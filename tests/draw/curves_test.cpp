@@ -127,16 +127,33 @@ TEST(Curves, CurveEndsAndModes) {
 }
 
 // The B-spline index from a NaN parameter goes through the saturating
-// conversion (undefined before).
+// conversion (undefined before): neither clamping nor wrapping changes NaN,
+// floor(NaN) saturates to k = 0, and every basis weight of a NaN argument is
+// 0. With finite control points each function gives (0, 0); an infinite
+// control point among j = k - 1 .. k + 2 (here point 1) turns its 0 weight
+// into NaN, which shows the terms about k = 0 are the ones summed.
 TEST(Curves, NaNParameterIndexIsSaturated) {
   VETOR<PONTO2> c(5, PONTO2(0, 0), PONTO2(1, 2), PONTO2(3, 3), PONTO2(4, 0), PONTO2(5, 5));
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (char m : {'n', 'r'}) {
-    bspoint(c, nan, m);
-    bsdiff1(c, nan, m);
-    bspointg(c, nan, 2, m);
+    const PONTO2 r[] = {bspoint(c, nan, m),       bsdiff1(c, nan, m),       bsdiff2(c, nan, m),
+                        bspointg(c, nan, 1, m),   bspointg(c, nan, 2, m),   bspointg(c, nan, 3, m)};
+    for (const PONTO2& p : r) {
+      EXPECT_EQ(p.x, 0.0) << m;
+      EXPECT_EQ(p.y, 0.0) << m;
+    }
   }
-  SUCCEED();
+  VETOR<PONTO2> inf = c;
+  inf(1) = PONTO2(std::numeric_limits<double>::infinity(), 1);
+  VETOR<PONTO2> far = c;  // beyond every saturated term
+  far(4) = PONTO2(std::numeric_limits<double>::infinity(), 1);
+  for (char m : {'n', 'r'}) {
+    EXPECT_TRUE(std::isnan(bspoint(inf, nan, m).x)) << m;
+    EXPECT_TRUE(std::isnan(bsdiff1(inf, nan, m).x)) << m;
+    EXPECT_TRUE(std::isnan(bspointg(inf, nan, 2, m).x)) << m;
+    EXPECT_EQ(bspoint(far, nan, m).x, 0.0) << m;
+    EXPECT_EQ(bspointg(far, nan, 3, m).x, 0.0) << m;
+  }
 }
 
 // (n - 3)^2 in double: it overflowed int32 from n = 46,344.

@@ -189,16 +189,38 @@ TEST(Shapes, Grid) {
 }
 
 // Grid bounds from NaN or huge quotients go through the saturating conversion.
+// The rectangle fills a 101 x 101 image with Borda 0 at 10 pixels per unit,
+// 25 rows down: (x, y) is pixel (75 - 10 y, 10 x).
 TEST(Shapes, GridBoundsAreSaturated) {
   MapU2D m;
   ShapeMinMax(m, rect, 101, 101, 0, true);
+  ASSERT_EQ(m.fatx, 10);
+  ASSERT_EQ(m.Desloc.c, 25);
+  // dx NaN: both column bounds saturate to 0, one grid column, its x NaN,
+  // whose pixel column saturates to 0; rows j = 0 .. 5. Then the origin's
+  // 3 x 3 stamp at (75, 0), its left column outside.
   IMGBIN g(101, 101, true);
+  g.fundo = 1;
   shapegrade(m, rect, g, std::numeric_limits<double>::quiet_NaN(), 1, false);
+  PIXSET want;
+  for (int j = 0; j <= 5; j++) want.insert({75 - 10 * j, 0});
+  for (int l = 74; l <= 76; l++)
+    for (int c = 0; c <= 1; c++) want.insert({l, c});
+  EXPECT_EQ(blackof(g), want);
+  EXPECT_EQ(g.fundo & 1u, 0u);
+  // Column bounds -1e20 and -1e19 both saturate to the smallest int32: one
+  // grid column, j = 0 .. 1; every point, and the origin, maps far outside.
   MapU2D far = m;
   far.MinU.x = -1e300;
   far.MaxU.x = -1e299;
-  shapegrade(far, rect, g, 1e280, 1e6, false);  // both column bounds saturate
-  SUCCEED();
+  IMGBIN h(101, 101, true);
+  h.fundo = 1;
+  shapegrade(far, rect, h, 1e280, 1e6, false);
+  EXPECT_TRUE(blackof(h).empty());
+  EXPECT_EQ(h.fundo & 1u, 0u);
+  const PONTOI2 o = user2pix(far, PONTO2(0, 0));
+  EXPECT_EQ(o.c, 2147483647);
+  EXPECT_EQ(o.l, 75);
 }
 
 }  // namespace
