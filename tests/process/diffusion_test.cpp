@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 #include "process/edges.h"
 #include "process/pixelwise.h"
 #include "tests/process/filtertest.h"
+#include "tests/process/pyref.h"
 
 using namespace filtertest;
 
@@ -153,6 +156,11 @@ TEST(Diffusion, StepsMatchLiteral) {
     }
 }
 
+// The regularised step against SciPy for every letter: derivative-of-Gaussian
+// gradients (border 'x' as 'nearest'), both weighted by g of their magnitude,
+// the divergence by the 1-D kernel, dt times it added. The sums run in
+// another order, so pixels agree to 1e-9 (values of order 1). K lies within
+// the magnitudes, so the cut-off letters both stop and pass flux.
 TEST(Diffusion, RegularisedStep) {
   const IMGDBL u = aleat(12, 10);
   IMGDBL d;
@@ -162,6 +170,61 @@ TEST(Diffusion, RegularisedStep) {
   double m = 0;
   for (int i = 0; i < delta.n; i++) m += fabs(delta.buf[i]);
   EXPECT_EQ(s, m / delta.n);
+
+  PRECISA_SCIPY();
+  const int nl = 17, nc = 14;
+  const double K = 0.25, dt = 0.3, sigma = 1.0;
+  IMGDBL v(nl, nc);  // its own generator: the same image whatever ran before
+  std::mt19937 gen(7);
+  for (int i = 0; i < v.n; i++) v.buf[i] = std::uniform_real_distribution<double>(-2, 2)(gen);
+  const char letras[] = {'1', '2', 't', 'i', 'd', 'l', 'f'};
+  const std::string script =
+      "A = x.reshape(" + std::to_string(nl) + ", " + std::to_string(nc) + ")\n"
+      "K, dt, s = 0.25, 0.3, 1.0\n"
+      "def dg(x, y, dx):\n"
+      "    return -(x if dx else y) * np.exp(-(x * x + y * y) / (2 * s * s)) / (2 * np.pi * s ** 4)\n"
+      "w = int(np.floor(5 * s))\n"
+      "i, j = np.mgrid[0:2 * w + 1, 0:2 * w + 1]\n"
+      "X, Y = j - w, w - i\n"
+      "kx, ky = dg(X, Y, True), dg(X, Y, False)\n"
+      "kx *= 0.39894228 / kx[:, :w].sum()\n"
+      "ky *= 0.39894228 / ky[w + 1:, :].sum()\n"
+      "k1 = -np.arange(-w, w + 1) * np.exp(-np.arange(-w, w + 1) ** 2 / (2 * s * s))\n"
+      "k1 *= 0.39894228 / k1[:w].sum()\n"
+      "gx = nd.convolve(A, kx, mode='nearest')\n"
+      "gy = nd.convolve(A, ky, mode='nearest')\n"
+      "a = np.hypot(gx, gy)\n"
+      "y = (0.5507604246 * a) ** 2 / K ** 2\n"
+      "G = {'1': 1 / (1 + a * a / (K * K)),\n"
+      "     '2': np.exp(-a * a / (2 * K * K)),\n"
+      "     't': np.where(a * a <= 5 * K * K, (1 - a * a / (5 * K * K)) ** 2, 0.0),\n"
+      "     'i': np.ones_like(a),\n"
+      "     'd': np.where(a < K, 1.0, 0.0),\n"
+      "     'l': np.where(a < K, 1 - a / K, 0.0),\n"
+      "     'f': np.where(y <= 1, 1 - 1.2 * y + 0.2 * y * y, 0.0)}\n"
+      "r = []\n"
+      "for m in '12tidlf':\n"
+      "    d = dt * (nd.convolve1d(gx * G[m], k1, axis=1, mode='nearest')\n"
+      "              - nd.convolve1d(gy * G[m], k1, axis=0, mode='nearest'))\n"
+      "    r += list((A + d).ravel()) + [np.abs(d).mean(), (G[m] == 0).sum(), (G[m] < 1).sum()]\n";
+  const std::vector<double> ref = pyref::roda(script, pyref::pixels(v));
+  const size_t bloco = size_t(nl * nc + 3);
+  ASSERT_EQ(ref.size(), 7 * bloco);
+  for (int k = 0; k < 7; k++) {
+    const double* r = ref.data() + k * bloco;
+    IMGDBL e;
+    const double se = diffstepreg(v, e, K, letras[k], dt, sigma);
+    ASSERT_EQ(e.n, nl * nc);
+    for (int i = 0; i < e.n; i++) EXPECT_NEAR(e.buf[i], r[i], 1e-9) << letras[k] << " pixel " << i;
+    EXPECT_NEAR(se, r[nl * nc], 1e-12) << letras[k];
+    const double zeros = r[nl * nc + 1], menores = r[nl * nc + 2];
+    if (letras[k] == 'i') continue;
+    EXPECT_GT(menores, 0) << letras[k];  // g below 1 somewhere: not the linear step
+    if (strchr("tdlf", letras[k])) {
+      EXPECT_GT(zeros, 0) << letras[k];
+      EXPECT_LT(zeros, nl * nc) << letras[k];
+    }
+  }
 }
 
 TEST(Diffusion, Thresholds) {

@@ -185,19 +185,75 @@ TEST(Resize, AnchoredPassesMatchLiteral) {
     }
 }
 
+// Grey and colour resizes work on x/255 in FLT and come back by the BYTE
+// rule: clamped to 0 .. 1, times 255, truncated (0.5 gives 127, not 128).
+// Each colour channel is resized on its own. The reference converts here and
+// resizes with the literal passes above.
 TEST(Resize, GreyAndColourGoThroughFloat) {
+  auto byte = [](double x) { return x < 0 ? BYTE(0) : (x > 1 ? BYTE(255) : BYTE(int(x * 255))); };
+  auto refgrey = [&byte](const IMGGRY& g, int nl, int nc, int* truncados) {
+    IMGFLT f(g.nl, g.nc);
+    for (int i = 0; i < g.n; i++) f.buf[i] = FLT(g.buf[i]) / FLT(255);
+    f.fundo = FLT(g.fundo) / FLT(255);
+    f.lc = g.lc;
+    f.cc = g.cc;
+    const IMGFLT r = refresize(f, nl, nc, nl / double(g.nl), nc / double(g.nc));
+    IMGGRY o(nl, nc);
+    for (int i = 0; i < r.n; i++) {
+      const double x = r.buf[i];
+      o.buf[i] = byte(x);
+      if (truncados && x >= 0 && x <= 1 && int(floor(x * 255 + 0.5)) != int(x * 255)) (*truncados)++;
+    }
+    o.fundo = byte(r.fundo);
+    o.lc = r.lc;
+    o.cc = r.cc;
+    return o;
+  };
+  // Halfway between black and white is 127.
+  const IMGGRY bw = resize(linha({0, 255}, 0), 1, 4);
+  ASSERT_EQ(bw.n, 4);
+  EXPECT_EQ(bw.buf[0], 0);
+  EXPECT_EQ(bw.buf[1], 127);
+  EXPECT_EQ(bw.buf[2], 255);
+  EXPECT_EQ(bw.buf[3], 255);
+  IMGCOR duas(1, 2);
+  duas.buf[0] = COR(0, 255, 10);
+  duas.buf[1] = COR(255, 0, 20);
+  const IMGCOR d4 = resize(duas, 1, 4);
+  const int rs[] = {0, 127, 255, 255}, gs[] = {255, 127, 0, 0};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(d4.buf[i].r, rs[i]) << i;
+    EXPECT_EQ(d4.buf[i].g, gs[i]) << i;
+  }
+  EXPECT_EQ(d4.buf[0].b, 10);
+  EXPECT_EQ(d4.buf[3].b, 20);
+  // Random images, enlarged, shrunk and both at once.
   const IMGGRY g = grisaleat(7, 9);
-  const IMGGRY r = resize(g, 4, 13);
-  const IMGGRY ref(resize(IMGFLT(g), 4, 13));
-  EXPECT_TRUE(iguais(r, ref));
   IMGCOR c(7, 9);
   for (int i = 0; i < c.n; i++) c.buf[i] = COR(g.buf[i], BYTE(255 - g.buf[i]), BYTE(g.buf[i] / 2));
   c.fundo = COR(1, 2, 3);
-  const IMGCOR rc = resize(c, 4, 13);
-  EXPECT_TRUE(rc.fundo == COR(0, 0, 0));
-  EXPECT_EQ(rc.lc, 1);
-  EXPECT_EQ(rc.cc, 6);
-  for (int i = 0; i < rc.n; i++) EXPECT_EQ(rc.buf[i].r, r.buf[i]) << i;
+  const TAM alvos[] = {{4, 13}, {15, 20}, {3, 4}, {7, 9}};
+  int truncados = 0;
+  for (const TAM& o : alvos) {
+    EXPECT_TRUE(iguais(resize(g, o.nl, o.nc), refgrey(g, o.nl, o.nc, &truncados))) << o.nl << "x" << o.nc;
+    const IMGCOR rc = resize(c, o.nl, o.nc);
+    EXPECT_TRUE(rc.fundo == COR(0, 0, 0));
+    EXPECT_EQ(rc.lc, (o.nl - 1) / 2);
+    EXPECT_EQ(rc.cc, (o.nc - 1) / 2);
+    IMGGRY canal[3];
+    for (int ch = 0; ch < 3; ch++) {
+      IMGGRY q(c.nl, c.nc);
+      for (int i = 0; i < c.n; i++) q.buf[i] = ch == 0 ? c.buf[i].r : (ch == 1 ? c.buf[i].g : c.buf[i].b);
+      canal[ch] = refgrey(q, o.nl, o.nc, nullptr);
+    }
+    ASSERT_EQ(rc.n, canal[0].n);
+    for (int i = 0; i < rc.n; i++) {
+      EXPECT_EQ(rc.buf[i].r, canal[0].buf[i]) << i;
+      EXPECT_EQ(rc.buf[i].g, canal[1].buf[i]) << i;
+      EXPECT_EQ(rc.buf[i].b, canal[2].buf[i]) << i;
+    }
+  }
+  EXPECT_GT(truncados, 0);  // the data reach values that rounding would change
 }
 
 // Against SciPy: linear interpolation at (j / fl, c / fc) with clamped edges,
