@@ -1,6 +1,7 @@
 #include "core/base.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +9,15 @@
 #include <ctime>
 #include <new>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 bool debugflag = true;
 
@@ -157,4 +162,75 @@ std::string minusc(std::string s) {
 std::string maiusc(std::string s) {
   for (char& ch : s) ch = char(toupper((unsigned char)ch));
   return s;
+}
+
+namespace {
+
+// The names that live Inteiras hold, each with its memory file's path; the
+// newest last.
+std::vector<std::pair<std::string, std::string>> desvios;
+
+int64_t limiteinteira = 0;
+
+bool escreve(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t k = write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= size_t(k);
+  }
+  return true;
+}
+
+}  // namespace
+
+Inteira::Inteira(const std::string& nome, const std::string& msgfalta) {
+  for (const auto& d : desvios)
+    if (d.first == nome) return;
+  struct stat st;
+  if (stat(nome.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return;
+  // A failed open is left to the read's own first open and its message.
+  const int ent = open(nome.c_str(), O_RDONLY | O_CLOEXEC);
+  if (ent < 0) return;
+  const int mem = memfd_create("quillmar-entrada", MFD_CLOEXEC);
+  if (mem < 0) {
+    close(ent);
+    fatalError(msgfalta, "");
+  }
+  const int64_t maximo = limiteinteira > 0 ? limiteinteira : maxinteira;
+  std::vector<char> buf(tambuf);
+  int64_t total = 0;
+  for (;;) {
+    const ssize_t k = read(ent, buf.data(), buf.size());
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;  // the end; after a read error the bytes so far are the input
+    total += k;
+    if (total > maximo || !escreve(mem, buf.data(), size_t(k))) {
+      close(ent);
+      close(mem);
+      fatalError(msgfalta, "");
+    }
+  }
+  close(ent);
+  fd_ = mem;
+  desvios.emplace_back(nome, "/proc/self/fd/" + std::to_string(mem));
+}
+
+Inteira::~Inteira() {
+  if (fd_ < 0) return;
+  desvios.pop_back();
+  close(fd_);
+}
+
+std::string caminho(const std::string& nome) {
+  for (auto d = desvios.rbegin(); d != desvios.rend(); ++d)
+    if (d->first == nome) return d->second;
+  return nome;
+}
+
+int64_t setStreamLimit(int64_t bytes) {
+  const int64_t antes = limiteinteira > 0 ? limiteinteira : maxinteira;
+  limiteinteira = bytes;
+  return antes;
 }

@@ -85,6 +85,43 @@ void bigfree(void* p);
 void* mapfile(int fd, int64_t offset, size_t bytes, const char* msgcurto);
 void unmapfile(void* p, size_t bytes);
 
+// A named input that is not a regular file (a pipe, a FIFO, a terminal or
+// other device, /dev/stdin, the /dev/fd/N of a process substitution) can be
+// read only once, and its size is unknown. An Inteira of such a name reads it
+// whole, at once, into an anonymous memory file; while the Inteira lives,
+// every open of the name through `caminho` (an image's format detection, its
+// reader, the mapping of a raw PGM scan; the payload reader) opens that
+// memory file at its start. The readers thus see the bytes as they would see
+// the same file on disk, a regular file of the size received, and their size
+// checks hold against it. A regular file, a directory, a name that cannot be
+// examined or opened, and a name that an outer Inteira holds are left alone.
+// An input of more than `maxinteira` bytes ends with `msgfalta` (the
+// destination's "Falta memoria": it cannot be held).
+class Inteira {
+ public:
+  Inteira(const std::string& nome, const std::string& msgfalta);
+  ~Inteira();
+  Inteira(const Inteira&) = delete;
+  Inteira& operator=(const Inteira&) = delete;
+
+ private:
+  int fd_ = -1;  // the memory file, or -1 when the name is left alone
+};
+
+// The path to open for reading `nome`: the memory file that an Inteira holds
+// for it, or the name itself.
+std::string caminho(const std::string& nome);
+
+// The most bytes an Inteira takes in. The largest image that the readers
+// accept has maxint32 pixels, which as a raw grey or bilevel file fits with
+// room for a header of up to tambuf bytes; an endless input (/dev/zero, yes)
+// ends there instead of filling the memory.
+const int64_t maxinteira = int64_t(maxint32) + tambuf;
+
+// Test code only: another limit in place of maxinteira, or 0 for it; returns
+// the previous one.
+int64_t setStreamLimit(int64_t bytes);
+
 char* novastr(const std::string& s);
 void* aloca(int size);
 void* realoca(void* p, int size);

@@ -8,7 +8,7 @@
 namespace {
 
 FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf) {
-  Arquivo f(fopen(nome.c_str(), modo));
+  Arquivo f(fopen((modo[0] == 'r' ? caminho(nome) : nome).c_str(), modo));
   if (f == nullptr) fatalError(msgabre, nome);
   if (setvbuf(f, nullptr, _IOFBF, tambuf) != 0) fatalError(msgbuf, "");
   return f.solta();
@@ -52,6 +52,7 @@ void imp(VETORBIT v, const std::string& nome) {
 }
 
 void le(VETORBIT& v, const std::string& nome) {
+  Inteira inteira(nome, "Erro VETORBIT::aloca - Falta memoria");  // a pipe: its size known
   Arquivo f(abre(nome, "rt", "Erro le(VETORBIT - Abertura ", "Erro le(VETORBIT - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);

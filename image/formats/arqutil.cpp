@@ -5,7 +5,7 @@
 namespace arq {
 
 FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf) {
-  Arquivo f(fopen(nome.c_str(), modo));
+  Arquivo f(fopen((modo[0] == 'r' ? caminho(nome) : nome).c_str(), modo));
   if (f == nullptr) fatalError(msgabre, nome);
   if (setvbuf(f, nullptr, _IOFBF, tambuf) != 0) fatalError(msgbuf, "");
   return f.solta();

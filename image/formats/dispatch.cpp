@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/base.h"
+#include "image/formats/arqutil.h"
 #include "image/formats/formats.h"
 
 namespace {
@@ -48,8 +49,23 @@ void learq(K& img, const std::string& nome, const Leitura<K> (&tab)[M], int cod)
     if (r.cod == cod) return r.le(img, nome);
   fatalError("Tipo de imagem invalido ", nome);
 }
+// The allocation failure message of class K: an image class's own, or that
+// of a frame sequence, made from its name.
+template <class K, class = void>
+struct Falta {
+  static std::string msg() { return std::string("Erro ") + K::nome + "::aloca - Falta memoria"; }
+};
+template <class K>
+struct Falta<K, std::void_t<decltype(K::msgaloca)>> {
+  static std::string msg() { return K::msgaloca; }
+};
+
+// A pipe or other stream is read whole first, so that the detection and the
+// reader both see all of it (Inteira); an input too large to be held
+// ends as an image too large for the class does.
 template <class K, size_t M>
 void learq(K& img, const std::string& nome, const Leitura<K> (&tab)[M]) {
+  Inteira inteira(nome, Falta<K>::msg());
   learq(img, nome, tab, TipoImg(nome));
 }
 
@@ -189,6 +205,7 @@ void LeArq(IMGDBL& img, std::string nome) { learq(img, nome, ledbl); }
 void LeArq(IMGCPX& img, std::string nome) { learq(img, nome, lecpx); }
 
 void readmapped(IMGGRY& img, std::string nome) {
+  Inteira inteira(nome, IMGGRY::msgaloca);
   const int cod = TipoImg(nome);
   if (cod == CODPGMB && mappgmb(img, nome)) return;
   learq(img, nome, legry, cod);

@@ -122,7 +122,7 @@ bool zeros(const unsigned char* p, int k) {
 int TipoImg(std::string nome) {
   unsigned char h[192];
   memset(h, 0, sizeof h);  // a short file is classified by the bytes it holds
-  FILE* f = fopen(nome.c_str(), "rb");
+  FILE* f = fopen(caminho(nome).c_str(), "rb");
   if (f == nullptr) fatalError("Erro TipoImg - Abertura ", nome);
   size_t lidos = fread(h, 1, sizeof h, f);
   (void)lidos;
@@ -147,7 +147,7 @@ int TipoImg(std::string nome) {
         "");
   }
 
-  f = fopen(nome.c_str(), "rt");
+  f = fopen(caminho(nome).c_str(), "rt");
   if (f == nullptr) fatalError("Erro TipoImg - Abertura ", nome);
   bool txt = tokenint(f) && tokenint(f);
   fclose(f);

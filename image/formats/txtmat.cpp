@@ -71,7 +71,7 @@ void lepix(FILE* f, IMGCPX& img, int l, int c) {
 
 template <class I>
 void letxt(I& img, const std::string& nome, const char* cls, int tokpix, const char* msgleitor) {
-  Arquivo f(fopen(nome.c_str(), "rt"));
+  Arquivo f(fopen(caminho(nome).c_str(), "rt"));
   if (f == nullptr) fatalError(std::string("Erro ") + cls + "::LeTxt - Abertura ", nome);
   int nl, nc;
   LeNum(f, nl);
