@@ -168,12 +168,17 @@ void lejpg(I& img, const std::string& nome, bool direto1, P poe) {
                                                    cinfo.output_width * JDIMENSION(ncomp), 1);
   jpeg_read_scanlines(&cinfo, amostras, 1);
   // A one-scan file whose decoder met a marker other than a restart marker
-  // while rows of blocks remain has no data for them (the arithmetic decoder
-  // says nothing then).
+  // while rows of blocks remain. Huffman data have nothing for those rows:
+  // every block takes some bits, and libjpeg may not have said so yet. An
+  // arithmetic decoder decodes the remaining symbols from zero bits, which is
+  // how a plain image ends early; such a file is read when libjpeg finds
+  // nothing wrong with it to its end, and refused once it warns (the file
+  // ended, where the source put in an end marker of its own, or the data are
+  // corrupt).
   const int marca = cinfo.unread_marker;
-  if (!jpeg_has_multiple_scans(&cinfo) && cinfo.input_iMCU_row < cinfo.total_iMCU_rows && marca != 0 &&
-      (marca < 0xD0 || marca > 0xD7))
-    jerr.semdados = true;
+  const bool cedo = !jpeg_has_multiple_scans(&cinfo) && cinfo.input_iMCU_row < cinfo.total_iMCU_rows &&
+                    marca != 0 && (marca < 0xD0 || marca > 0xD7);
+  if (cedo && (!cinfo.arith_code || jerr.pub.num_warnings > 0)) jerr.semdados = true;
   if (jerr.semdados) fatalError("Erro: Leitura JPG", "");
   img.redim(int(cinfo.output_height), int(cinfo.output_width));
   poe(img.lin[0], amostras[0], ncomp, img.nc);
@@ -185,6 +190,7 @@ void lejpg(I& img, const std::string& nome, bool direto1, P poe) {
     if (!direto) poe(img.lin[l], amostras[0], ncomp, img.nc);
   }
   jpeg_finish_decompress(&cinfo);
+  if (cedo && jerr.pub.num_warnings > 0) fatalError("Erro: Leitura JPG", "");
   f.fecha();
 }
 

@@ -48,6 +48,99 @@ TEST(FmtJpg, ColourDecodingEqualsDjpegAndConvertsToGrey) {
   EXPECT_TRUE(iguais(r, IMGCOR(g)));
 }
 
+// Arithmetic-coded files as cjpeg writes them, read as djpeg reads them,
+// quietly. A plain image codes in a few bytes: the decoder meets the end
+// marker rows before the last and decodes the rest from zero bits.
+TEST(FmtJpg, ArithmeticCodedEqualsDjpeg) {
+  std::string d = pasta();
+  struct Caso {
+    int nl, nc;
+    bool colorida, lisa;
+  };
+  const Caso casos[] = {{64, 64, false, true},   {512, 512, false, true}, {600, 600, false, true},
+                        {2000, 2000, false, true}, {64, 64, true, true},    {512, 512, true, true},
+                        {600, 600, true, true},    {2000, 2000, true, true}, {37, 53, false, false},
+                        {21, 34, true, false},     {130, 200, true, false}};
+  for (const Caso& k : casos) {
+    const std::string nome = std::to_string(k.nl) + "x" + std::to_string(k.nc) + (k.colorida ? " colour" : " grey") +
+                             (k.lisa ? " uniform" : "");
+    const std::string origem = d + (k.colorida ? "/a.ppm" : "/a.pgm");
+    if (k.colorida) {
+      impppmb(k.lisa ? IMGCOR(k.nl, k.nc, COR(10, 200, 90)) : cor(k.nl, k.nc), origem);
+    } else {
+      imppgmb(k.lisa ? IMGGRY(k.nl, k.nc, BYTE(128)) : cinza(k.nl, k.nc), origem);
+    }
+    sh("cjpeg -arithmetic " + origem + " > " + d + "/a.jpg");
+    if (k.lisa) {
+      EXPECT_LT(readfile(d + "/a.jpg").size(), 256u) << nome;
+    }
+    // djpeg's exit status is 0 only when it warned of nothing.
+    sh("djpeg -pnm " + d + "/a.jpg > " + d + "/a.pnm");
+    Pnm ref = lepnm(readfile(d + "/a.pnm"));
+    IMGGRY g;
+    IMGCOR c;
+    testing::internal::CaptureStderr();
+    LeJpg(g, d + "/a.jpg");
+    LeJpg(c, d + "/a.jpg");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << nome;
+    if (k.colorida) {
+      EXPECT_TRUE(igual(ref, c)) << nome;
+      EXPECT_TRUE(iguais(g, IMGGRY(c))) << nome;
+    } else {
+      EXPECT_TRUE(igual(ref, g)) << nome;
+      EXPECT_TRUE(iguais(c, IMGCOR(g))) << nome;
+    }
+  }
+}
+
+// Arithmetic-coded files whose data end early are handled as the Huffman
+// ones: with nothing for the first rows they are refused (libjpeg warns that
+// the file ended), else the missing rows come from zero bits with the
+// warning, as djpeg writes them. A file whose decoder stops at a stray marker
+// is refused once libjpeg warns, even when it warns only rows later.
+TEST(FmtJpg, ArithmeticCodedCutShortOrDamaged) {
+  std::string d = pasta();
+  imppgmb(IMGGRY(64, 64, BYTE(128)), d + "/u.pgm");
+  sh("cjpeg -arithmetic " + d + "/u.pgm > " + d + "/u.jpg");
+  const std::string u = readfile(d + "/u.jpg");
+  ASSERT_EQ(u.size(), 124u);
+  ASSERT_EQ(u.substr(u.size() - 2), "\xFF\xD9");
+  const size_t sos = u.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  IMGGRY g;
+  // The same data without their end marker, and no data at all.
+  for (size_t n : {u.size() - 2, sos + 10}) {
+    writefile(d + "/t.jpg", u.substr(0, n));
+    EXPECT_EXIT(LeJpg(g, d + "/t.jpg"), testing::ExitedWithCode(1), "^Premature end of JPEG file\nErro: Leitura JPG \n$")
+        << n;
+  }
+  impppmb(cor(64, 80), d + "/n.ppm");
+  sh("cjpeg -arithmetic " + d + "/n.ppm > " + d + "/n.jpg");
+  const std::string n = readfile(d + "/n.jpg");
+  writefile(d + "/n.jpg", n.substr(0, n.size() / 2));
+  ASSERT_EQ(runshell("djpeg -pnm " + d + "/n.jpg > " + d + "/n.pnm 2> /dev/null"), 2);  // warned
+  IMGCOR c;
+  testing::internal::CaptureStderr();
+  LeJpg(c, d + "/n.jpg");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Premature end of JPEG file"), std::string::npos) << err;
+  EXPECT_TRUE(igual(lepnm(readfile(d + "/n.pnm")), c));
+  // One restart interval per row of blocks; the first restart marker is
+  // broken into a marker 0x7B, which the decoder meets in the first row.
+  imppgmb(IMGGRY(512, 512, BYTE(128)), d + "/r.pgm");
+  sh("cjpeg -arithmetic -restart 1 " + d + "/r.pgm > " + d + "/r.jpg");
+  std::string r = readfile(d + "/r.jpg");
+  const size_t rst = r.find("\xFF\xD0", r.find("\xFF\xDA"));
+  ASSERT_NE(rst, std::string::npos);
+  LeJpg(g, d + "/r.jpg");
+  EXPECT_EQ(g.n, 512 * 512);
+  writefile(d + "/r.jpg", r.insert(rst + 1, "\x7B"));
+  ASSERT_EQ(runshell("djpeg -pnm " + d + "/r.jpg > /dev/null 2> /dev/null"), 2);  // warned
+  EXPECT_EXIT(LeJpg(g, d + "/r.jpg"), testing::ExitedWithCode(1),
+              "^Corrupt JPEG data: found marker 0x7b instead of RST0\nErro: Leitura JPG \n$");
+  EXPECT_EXIT(LeJpg(c, d + "/r.jpg"), testing::ExitedWithCode(1), "Erro: Leitura JPG \n$");
+}
+
 TEST(FmtJpg, WriterMatchesCjpegBaseline) {
   std::string d = pasta();
   IMGGRY g = cinza(40, 61);
