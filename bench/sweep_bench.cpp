@@ -40,18 +40,55 @@
 //                 highest correlation peak (forced), and the share of filler
 //                 slots off in the right try and for counts one header bit
 //                 off; the figures behind the two thresholds
+//
+// Calibration of the weak-read warning (verify warns "Cuidado: Alguns bits
+// podem estar errados" when its weakest bit, the "Menor coef-corr" figure,
+// is below the program's weakcoef):
+//   --calib N     instead of the key ranges: N scans, each with a random key
+//                 in 1000..100000 and its own random conditions, drawn from
+//                 --seed S (default 1): the printer model; the payload (the
+//                 sample or random bits filling the preset); the page off the
+//                 scan's centre along the height and along the width (in % of
+//                 the scan's size, either sign; half of them 2..4 %, the rest
+//                 0..2 %); the scale (scan pixels per page pixel; 30 % in
+//                 0.5..0.7, 25 % in 1.05..1.35, 15 % in 1.7..2, the rest
+//                 anywhere in 0.5..2); mild (noise 3, angle within 0.5
+//                 degree) or noisy (noise 6..12, angle within 1.5 degrees).
+//                 The presets of --presets take turns. Every turn of every
+//                 scan is verified by both programs; --sim is not used.
+//   --records F   write one line per run to F: the conditions, the class,
+//                 the exit status, the "Menor coef-corr" figure, whether
+//                 "Cuidado" was printed and the number of wrong bits
+//   --keepscans 1 keep the calibration scans in the cache (default: each is
+//                 removed once its runs are done; the signed pages stay)
+//   --evaluate F  run nothing: read the records of F (several files may be
+//                 given, comma-separated) and print, per program and preset,
+//                 the "Menor coef-corr" distribution of exact reads and of
+//                 misreads, and for each threshold of --thresholds (default
+//                 0.1,0.15,0.2,0.25,0.27,0.3,0.33,0.36,0.4) the silent
+//                 misreads (exit 0, some bit wrong, no "Cuidado") and the
+//                 warnings on exact reads that the threshold would give. A
+//                 run counts as warned at threshold t when it printed
+//                 "Cuidado" or its figure is below t; records of a build that
+//                 already warns below its own weakcoef are therefore exact
+//                 only for t at or above it (calibrate with the programs of a
+//                 build without the weak-read warning, through --bin). A
+//                 sweep with --records ends with the same evaluation.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -97,6 +134,11 @@ struct Opcoes {
   std::vector<std::pair<int, int>> keys = {{1, 200}};  // ranges
   int step = 1, jobs = 4;
   bool trace = false;
+  int calib = 0;  // number of calibration scans
+  unsigned seed = 1;
+  bool keepscans = false;
+  std::string records, evaluate;
+  std::vector<double> thresholds = {0.1, 0.15, 0.2, 0.25, 0.27, 0.3, 0.33, 0.36, 0.4};
 };
 
 struct Job {
@@ -104,6 +146,11 @@ struct Job {
   int page;  // index into the preset's pages
   int key;
   std::string model;
+  // Calibration scans only: their own conditions and payload.
+  bool calib = false;
+  bool full = false;      // random payload filling the preset, not the sample
+  double dy = 0, dx = 0;  // page centre off the scan's centre, % of its height and width
+  double scale = 1, noise = 3, rotate = 0;
 };
 
 const char* const classes[] = {"ok", "aviso", "errado", "sinc", "cabec", "autoc", "outro"};
@@ -117,22 +164,51 @@ struct Tally {
 
 std::mutex trava;
 std::map<std::string, Tally> tallies;  // "preset program"
+std::map<std::string, std::pair<int, int>> pagesize;  // page file -> rows, columns
+FILE* registo = nullptr;                              // --records
+
+// The signed page and the payload file of a calibration scan, without extension.
+std::string calibbase(const Opcoes& o, const Job& j) {
+  return o.cache + "/c" + std::string(1, j.preset) + "-p" + std::to_string(j.page) + "-k" + std::to_string(j.key) +
+         (j.full ? "-full" : "");
+}
+
+// The simulator flags of a calibration scan. The offsets are taken as shares
+// of the sheet the simulator makes (the turned, scaled page plus its margin).
+std::string simflags(const Job& j, const std::string& page) {
+  const double h = pagesize.at(page).first, w = pagesize.at(page).second;
+  const double a = j.rotate * M_PI / 180, c = std::fabs(std::cos(a)), n = std::fabs(std::sin(a));
+  const double margin = std::nearbyint(0.03 * std::max(h, w) * j.scale);
+  const double ws = std::ceil(j.scale * (w * c + h * n) - 1e-9) + 2 * margin;
+  const double hs = std::ceil(j.scale * (w * n + h * c) - 1e-9) + 2 * margin;
+  char b[256];
+  snprintf(b, sizeof b, "--scale %.4f --rotate %.3f --noise %.2f --shift %.1f %.1f --seed %d", j.scale, j.rotate,
+           j.noise, j.dy / 100 * hs, j.dx / 100 * ws, j.key % 1000);
+  return b;
+}
 
 // Signs the page with the key (sign is the same in both programs) and makes
 // the unturned scan of the model; both cached.
 std::string makescan(const Opcoes& o, const Job& j, const std::string& page) {
-  const std::string base = o.cache + "/" + std::string(1, j.preset) + "-p" + std::to_string(j.page) + "-k" +
-                           std::to_string(j.key);
-  const std::string marked = base + ".pbm", scan = base + "-" + j.model + ".pgm";
+  std::string base = o.cache + "/" + std::string(1, j.preset) + "-p" + std::to_string(j.page) + "-k" +
+                     std::to_string(j.key);
+  std::string payload = fonte() + "/samples/payload.vet", sim = o.sim, cond;
+  if (j.calib) {
+    base = calibbase(o, j);
+    if (j.full) payload = base + ".vet";
+    sim = simflags(j, page);
+    cond = "-" + std::to_string(std::hash<std::string>()(sim) % 1000000007u);
+  }
+  const std::string marked = base + ".pbm", scan = base + "-" + j.model + cond + ".pgm";
   if (access(scan.c_str(), R_OK) == 0) return scan;
   const std::string p(1, j.preset);
-  const std::string tmp = marked + "." + j.model + ".tmp.pbm";  // both models may sign at once
+  const std::string tmp = marked + "." + j.model + cond + ".tmp.pbm";  // both models may sign at once
   if (access(marked.c_str(), R_OK) != 0 &&
-      roda("'" + o.bin + "/VornJet' s" + p + "s '" + page + "' '" + fonte() + "/samples/payload.vet' " + tmp +
-           " 9 12 3 2 " + std::to_string(j.key) + " > /dev/null && mv " + tmp + " " + marked) != 0)
+      roda("'" + o.bin + "/VornJet' s" + p + "s '" + page + "' '" + payload + "' " + tmp + " 9 12 3 2 " +
+           std::to_string(j.key) + " > /dev/null && mv " + tmp + " " + marked) != 0)
     return "";
   if (roda("/usr/bin/python3 '" + fonte() + "/tests/tools/printscan.py' " + marked + " " + scan + ".tmp --model " +
-           j.model + " " + o.sim + " && mv " + scan + ".tmp " + scan) != 0)
+           j.model + " " + sim + " && mv " + scan + ".tmp " + scan) != 0)
     return "";
   return scan;
 }
@@ -141,6 +217,10 @@ struct Run {
   int c = OUTRO;
   bool giro = false;
   std::string out, vet;
+  int status = -1;
+  double mincoef = NAN;  // the "Menor coef-corr" figure, when printed
+  bool cuidado = false;  // "Cuidado" printed
+  int wrong = 0;         // payload bits that differ (a length off counts its difference)
 };
 
 // Verifies scan s (turned q quarter turns) with the program of bin in dir.
@@ -151,12 +231,18 @@ Run runone(const std::string& bin, const std::string& prog, const Job& j, const 
   const int st = roda("cd " + dir + " && '" + bin + "/" + prog + "' v" + std::string(1, j.preset) + "s " + s +
                       " out.vet " + std::to_string(j.key) + " > out.txt 2> err.txt");
   r.out = lerarq(dir + "/out.txt");
+  r.status = st;
+  r.cuidado = r.out.find("Cuidado") != std::string::npos;
+  const size_t m = r.out.find("Menor coef-corr=");
+  if (m != std::string::npos) r.mincoef = atof(r.out.c_str() + m + 16);
   const std::string err = lerarq(dir + "/err.txt");
   if (st == 0) {
     VETORBIT got;
     le(got, dir + "/out.vet");
     r.vet = lerarq(dir + "/out.vet");
-    r.c = !(got == want) ? ERRADO : (r.out.find("Cuidado") != std::string::npos ? AVISO : OK);
+    r.wrong = std::abs(got.n - want.n);
+    for (int i = 0; i < std::min(got.n, want.n); i++) r.wrong += got(i) != want(i);
+    r.c = !(got == want) ? ERRADO : (r.cuidado ? AVISO : OK);
   } else if (err.find("Sincronizacao de translacao") != std::string::npos) {
     r.c = SINC;
   } else if (err.find("O numero de bits") != std::string::npos) {
@@ -183,15 +269,29 @@ void tally(const std::string& nome, const Job& j, int q, const Run& r) {
 int bothok = 0, differ = 0;
 std::vector<std::string> differing;
 
-void runjob(const Opcoes& o, const Job& j, const VETORBIT& want) {
+// One line of --records.
+void record(const Job& j, const std::string& prog, int q, int bits, const Run& r) {
+  if (!registo) return;
+  fprintf(registo, "%s\t%c\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.4f\t%.2f\t%.3f\t%s\t%d\t%.6f\t%d\t%d\n", prog.c_str(),
+          j.preset, j.model.c_str(), j.key, bits, q, j.dy, j.dx, j.scale, j.noise, j.rotate, classes[r.c], r.status,
+          r.mincoef, r.cuidado ? 1 : 0, r.wrong);
+  fflush(registo);
+}
+
+void runjob(const Opcoes& o, const Job& j, const VETORBIT& sample) {
   const std::string page = o.pages.at(j.preset)[size_t(j.page)];
   const std::string scan = makescan(o, j, page);
-  const std::string prog = j.model == "laser" ? "VornBeam" : "VornJet";
-  const std::string nome = std::string(1, j.preset) + " " + prog + " p" + std::to_string(j.page);
+  // Calibration scans are verified by both programs; the others by the
+  // program of their model.
+  std::vector<std::string> progs = {j.model == "laser" ? "VornBeam" : "VornJet"};
+  if (j.calib) progs = {"VornJet", "VornBeam"};
+  const std::string nome = std::string(1, j.preset) + " " + progs[0] + " p" + std::to_string(j.page);
   if (scan.empty()) {
     fprintf(stderr, "sweep: cannot make the scan of %s key %d\n", nome.c_str(), j.key);
     return;
   }
+  VETORBIT want = sample;
+  if (j.full) le(want, calibbase(o, j) + ".vet");
   char tmp[] = "/tmp/quillmar-sweep-run-XXXXXX";
   if (!mkdtemp(tmp)) return;
   const std::string dir = tmp;
@@ -205,6 +305,16 @@ void runjob(const Opcoes& o, const Job& j, const VETORBIT& want) {
       s = dir + "/turned.pgm";
       ImpArq(g, s);
     }
+    if (j.calib) {
+      for (const std::string& prog : progs) {
+        const Run r = runone(o.bin, prog, j, s, q, dir, want);
+        std::lock_guard<std::mutex> l(trava);
+        tally(std::string(1, j.preset) + " " + prog + " " + j.model, j, q, r);
+        record(j, prog, q, want.n, r);
+      }
+      continue;
+    }
+    const std::string& prog = progs[0];
     const Run r = runone(o.bin, prog, j, s, q, dir, want);
     Run b;
     if (!o.base.empty()) b = runone(o.base, prog, j, s, q, dir, want);
@@ -221,6 +331,7 @@ void runjob(const Opcoes& o, const Job& j, const VETORBIT& want) {
     }
   }
   roda("rm -rf " + dir);
+  if (j.calib && !o.keepscans) roda("rm -f '" + scan + "'");
 }
 
 // Prints the figures behind the thresholds; see --trace.
@@ -298,6 +409,176 @@ void trace(const Opcoes& o, const std::vector<Job>& jobs, const VETORBIT& want) 
   printf("thresholds: sync slots agreeing >= %.2f, filler off <= %.2f\n", minsyncagree, maxfillerdisagree);
 }
 
+// A line of --records.
+struct Rec {
+  std::string prog, model, cls;
+  char preset = 0;
+  int key = 0, bits = 0, q = 0, status = 0, wrong = 0;
+  double dy = 0, dx = 0, scale = 0, noise = 0, rotate = 0, mincoef = NAN;
+  bool cuidado = false;
+  bool exact() const { return cls == "ok" || cls == "aviso"; }
+  bool misread() const { return cls == "errado"; }
+};
+
+double quantil(const std::vector<double>& v, double f) {
+  return v.empty() ? NAN : v[std::min(v.size() - 1, size_t(f * double(v.size())))];
+}
+
+// Prints the figures of the weak-read threshold from the records; see --evaluate.
+int evaluate(const Opcoes& o) {
+  std::vector<Rec> rs;
+  for (const std::string& f : separa(o.evaluate)) {
+    std::ifstream in(f);
+    if (!in) {
+      fprintf(stderr, "sweep: cannot read %s\n", f.c_str());
+      return 1;
+    }
+    std::string linha;
+    while (std::getline(in, linha)) {
+      if (linha.empty() || linha[0] == '#') continue;
+      std::istringstream ss(linha);
+      Rec r;
+      std::string p, mc;
+      int cu = 0;
+      ss >> r.prog >> p >> r.model >> r.key >> r.bits >> r.q >> r.dy >> r.dx >> r.scale >> r.noise >> r.rotate >> r.cls >>
+          r.status >> mc >> cu >> r.wrong;
+      if (!ss || p.size() != 1) continue;
+      r.preset = p[0];
+      r.mincoef = atof(mc.c_str());  // "nan" when the run printed no figure
+      r.cuidado = cu != 0;
+      rs.push_back(r);
+    }
+  }
+  printf("%zu runs\n", rs.size());
+  // Groups: each program alone, then by preset, then by preset and scan model.
+  std::vector<std::string> grupos;
+  std::map<std::string, std::vector<const Rec*>> por;
+  for (const Rec& r : rs) {
+    const std::string g[3] = {r.prog, r.prog + " " + r.preset, r.prog + " " + r.preset + " " + r.model};
+    for (const std::string& k : g) {
+      if (!por.count(k)) grupos.push_back(k);
+      por[k].push_back(&r);
+    }
+  }
+  std::sort(grupos.begin(), grupos.end());
+
+  printf("\nclasses (exact = ok + aviso; errado = exit 0, some bit wrong)\n%-22s %6s", "group", "runs");
+  for (const char* c : classes) printf(" %6s", c);
+  printf("\n");
+  for (const std::string& g : grupos) {
+    std::map<std::string, int> n;
+    for (const Rec* r : por[g]) n[r->cls]++;
+    printf("%-22s %6zu", g.c_str(), por[g].size());
+    for (const char* c : classes) printf(" %6d", n[c]);
+    printf("\n");
+  }
+
+  printf("\n\"Menor coef-corr\" of exact reads\n%-22s %6s %7s %7s %7s %7s %7s %7s %7s\n", "group", "n", "min", "1%",
+         "5%", "10%", "median", "<0.2", "<0.3");
+  for (const std::string& g : grupos) {
+    std::vector<double> v;
+    for (const Rec* r : por[g])
+      if (r->exact()) v.push_back(r->mincoef);
+    std::sort(v.begin(), v.end());
+    const long a = std::count_if(v.begin(), v.end(), [](double x) { return x < 0.2; });
+    const long b = std::count_if(v.begin(), v.end(), [](double x) { return x < 0.3; });
+    printf("%-22s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f %7ld %7ld\n", g.c_str(), v.size(), quantil(v, 0),
+           quantil(v, 0.01), quantil(v, 0.05), quantil(v, 0.10), quantil(v, 0.5), a, b);
+  }
+  printf("\n\"Menor coef-corr\" of misreads (* = no \"Cuidado\" today)\n");
+  for (const std::string& g : grupos) {
+    std::vector<std::pair<double, bool>> v;
+    for (const Rec* r : por[g])
+      if (r->misread()) v.push_back({r->mincoef, r->cuidado});
+    if (v.empty()) continue;
+    std::sort(v.begin(), v.end());
+    printf("%-22s %4zu:", g.c_str(), v.size());
+    for (const auto& x : v) printf(" %.3f%s", x.first, x.second ? "" : "*");
+    printf("\n");
+  }
+
+  printf("\nat threshold t: silent misreads (no \"Cuidado\", figure >= t) and exact reads warned\n");
+  printf("(all causes, those the threshold adds, and all causes among the exact reads of pages\n");
+  printf("less than 2 %% off centre both ways), per group\n%-22s %6s %7s %7s %7s %8s %7s %7s %8s\n", "group", "t",
+         "misread", "silent", "exact", "warned", "added", "<2%", "warned");
+  for (const std::string& g : grupos) {
+    if (std::count(g.begin(), g.end(), ' ') > 1) continue;
+    for (double t : o.thresholds) {
+      int mis = 0, silent = 0, exact = 0, warned = 0, added = 0, central = 0, cwarned = 0;
+      for (const Rec* r : por[g]) {
+        const bool fraco = r->mincoef < t;
+        if (r->misread()) {
+          mis++;
+          silent += !r->cuidado && !fraco;
+        } else if (r->exact()) {
+          exact++;
+          warned += r->cuidado || fraco;
+          added += !r->cuidado && fraco;
+          if (std::max(std::fabs(r->dy), std::fabs(r->dx)) < 2) {
+            central++;
+            cwarned += r->cuidado || fraco;
+          }
+        }
+      }
+      printf("%-22s %6.3f %7d %7d %7d %7.2f%% %6.2f%% %7d %7.2f%%\n", g.c_str(), t, mis, silent, exact,
+             exact ? 100.0 * warned / exact : 0.0, exact ? 100.0 * added / exact : 0.0, central,
+             central ? 100.0 * cwarned / central : 0.0);
+    }
+  }
+  printf("\nthe highest figure of a misread that printed no \"Cuidado\" (a threshold must lie above it)\n");
+  for (const std::string& g : grupos) {
+    double hi = -1;
+    int n = 0;
+    for (const Rec* r : por[g])
+      if (r->misread() && !r->cuidado) {
+        hi = std::max(hi, r->mincoef);
+        n++;
+      }
+    if (n) printf("  %-22s %3d misreads, highest %.6f\n", g.c_str(), n, hi);
+  }
+  // A payload that fills the preset leaves too few filler slots to check, so
+  // the misreads that only the filler check caught would be silent then.
+  printf("\nthe highest figure of any misread that printed no \"muito pequena\" line (a threshold\n");
+  printf("that must not lean on the filler check lies above it)\n");
+  for (const std::string& g : grupos) {
+    double hi = -1;
+    int n = 0;
+    for (const Rec* r : por[g])
+      // mincorr of each program: the records do not keep the line itself.
+      if (r->misread() && !(r->mincoef < (r->prog == "VornBeam" ? 0.08 : 0.07))) {
+        hi = std::max(hi, r->mincoef);
+        n++;
+      }
+    if (n) printf("  %-22s %3d misreads, highest %.6f\n", g.c_str(), n, hi);
+  }
+
+  // Where the misreads and refusals happen: by scale and by the larger offset.
+  const double escalas[] = {0.5, 0.7, 0.9, 1.1, 1.4, 1.7, 2.01};
+  const double desvios[] = {0, 1, 2, 3, 4.01};
+  printf("\nruns by condition: exact / misread / refused\n");
+  for (const char* prog : {"VornJet", "VornBeam"}) {
+    if (!por.count(prog)) continue;
+    printf("%s\n  %-14s", prog, "scale \\ off%");
+    for (int d = 0; d < 4; d++) printf(" %11.0f-%.0f", desvios[d], std::floor(desvios[d + 1]));
+    printf("\n");
+    for (int e = 0; e < 6; e++) {
+      printf("  %5.2f-%-8.2f", escalas[e], std::min(2.0, escalas[e + 1]));
+      for (int d = 0; d < 4; d++) {
+        int n[3] = {};
+        for (const Rec* r : por[prog]) {
+          const double off = std::max(std::fabs(r->dy), std::fabs(r->dx));
+          if (r->scale < escalas[e] || r->scale >= escalas[e + 1] || off < desvios[d] || off >= desvios[d + 1])
+            continue;
+          n[r->exact() ? 0 : (r->misread() ? 1 : 2)]++;
+        }
+        printf(" %4d/%3d/%4d", n[0], n[1], n[2]);
+      }
+      printf("\n");
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,6 +597,15 @@ int main(int argc, char** argv) {
     else if (a == "--step") o.step = atoi(v.c_str());
     else if (a == "--page2") o.pages['2'] = separa(v);
     else if (a == "--page4") o.pages['4'] = separa(v);
+    else if (a == "--calib") o.calib = atoi(v.c_str());
+    else if (a == "--seed") o.seed = unsigned(atoi(v.c_str()));
+    else if (a == "--keepscans") o.keepscans = v == "1";
+    else if (a == "--records") o.records = v;
+    else if (a == "--evaluate") o.evaluate = v;
+    else if (a == "--thresholds") {
+      o.thresholds.clear();
+      for (const std::string& t : separa(v)) o.thresholds.push_back(atof(t.c_str()));
+    }
     else if (a == "--keys") {
       o.keys.clear();
       for (const std::string& r : separa(v)) {
@@ -327,6 +617,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!o.evaluate.empty()) return evaluate(o);
   roda("mkdir -p " + o.cache);
   for (char p : {'2', '4'})
     if (!o.pages.count(p)) {
@@ -339,13 +630,63 @@ int main(int argc, char** argv) {
   le(want, fonte() + "/samples/payload.vet");
 
   std::vector<Job> jobs;
-  for (char p : o.presets)
-    for (int pg = 0; pg < int(o.pages[p].size()); pg++)
-      for (const auto& r : o.keys)
-        for (int k = r.first; k <= r.second; k += o.step)
-          for (const std::string& m : o.models) jobs.push_back({p, pg, k, m});
+  if (o.calib > 0) {
+    // Random conditions, weighted toward the edges where misreads happen.
+    std::mt19937 g(o.seed);
+    auto u = [&g] { return double(g()) / 4294967296.0; };  // [0, 1)
+    auto entre = [&u](double a, double b) { return a + (b - a) * u(); };
+    auto desvio = [&] { return (u() < 0.5 ? entre(2, 4) : entre(0, 2)) * (u() < 0.5 ? -1 : 1); };
+    for (int i = 0; i < o.calib; i++) {
+      Job j;
+      j.calib = true;
+      j.preset = o.presets[size_t(i) % o.presets.size()];
+      j.page = int(g() % unsigned(o.pages[j.preset].size()));
+      j.key = 1000 + int(g() % 99001u);
+      j.model = o.models[g() % unsigned(o.models.size())];
+      j.full = u() < 0.5;
+      j.dy = desvio();
+      j.dx = desvio();
+      const double e = u();
+      j.scale = e < 0.3 ? entre(0.5, 0.7) : e < 0.55 ? entre(1.05, 1.35) : e < 0.7 ? entre(1.7, 2) : entre(0.5, 2);
+      const bool ruidoso = u() < 0.5;
+      j.noise = ruidoso ? entre(6, 12) : 3;
+      j.rotate = ruidoso ? entre(-1.5, 1.5) : entre(-0.5, 0.5);
+      jobs.push_back(j);
+    }
+    for (const auto& kv : o.pages)
+      for (const std::string& f : kv.second) {
+        IMGBIN b;
+        LeArq(b, f);
+        pagesize[f] = {b.nl, b.nc};
+      }
+    // The payloads that fill the preset: random bits from the key.
+    for (const Job& j : jobs) {
+      if (!j.full) continue;
+      setpreset(j.preset);
+      VETORBIT v(nfreebits);
+      std::mt19937 b(unsigned(j.key));
+      for (int i = 0; i < v.n; i++) v(i) = (b() >> 16) & 1;
+      imp(v, calibbase(o, j) + ".vet");
+    }
+  } else {
+    for (char p : o.presets)
+      for (int pg = 0; pg < int(o.pages[p].size()); pg++)
+        for (const auto& r : o.keys)
+          for (int k = r.first; k <= r.second; k += o.step)
+            for (const std::string& m : o.models) jobs.push_back({p, pg, k, m});
+  }
+  if (!o.records.empty()) {
+    registo = fopen(o.records.c_str(), "w");
+    if (!registo) {
+      fprintf(stderr, "sweep: cannot write %s\n", o.records.c_str());
+      return 1;
+    }
+    fprintf(registo,
+            "# program\tpreset\tmodel\tkey\tbits\tturn\toff_height%%\toff_width%%\tscale\tnoise\trotate\tclass\t"
+            "status\tmincoef\tcuidado\twrong\n");
+  }
   printf("sweep: %zu scans, turns %s, programs from %s, simulator \"%s\"\n", jobs.size(), o.turns.c_str(),
-         o.bin.c_str(), o.sim.c_str());
+         o.bin.c_str(), o.calib > 0 ? "per scan" : o.sim.c_str());
   fflush(stdout);
 
   if (o.trace) {
@@ -395,6 +736,13 @@ int main(int argc, char** argv) {
     });
     for (const std::string& s : f) printf(" %s", s.c_str());
     printf("\n");
+  }
+  if (registo) {
+    fclose(registo);
+    printf("\n");
+    fflush(stdout);
+    o.evaluate = o.records;
+    return evaluate(o);
   }
   return 0;
 }

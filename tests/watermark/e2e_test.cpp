@@ -16,8 +16,16 @@ TEST(InkjetTurns, EveryQuarterTurnOfOnePageWithTwoKeys) { expectturns("VornJet",
 
 TEST(InkjetHeader, FlippedHeaderHolesEndWithTheHeaderMessage) { expectflippedheader("VornJet", "inkjet"); }
 
+// The page 2.5 % of the scan's height and width off its centre: a misread
+// that ends well.
+TEST(InkjetWeakRead, OffCentreMisreadWarns) {
+  expectmisreadwarns("VornJet", "inkjet", {"ShiftPlus2_5Percent", '2', {"--shift", "87", "69"}, false});
+}
+
 const E2ECASE casos[] = {
     {"Undistorted", '2', {}, false},
+    // The page 2 % of the scan's height and width off its centre.
+    {"ShiftMinus2PercentBothWays", '2', {"--shift", "-70", "-55"}, false},
     {"RotatePlus0_5", '2', {"--rotate", "0.5"}, false},
     {"RotateMinus0_5", '2', {"--rotate", "-0.5"}, false},
     {"RotatePlus1_2", '2', {"--rotate", "1.2"}, false},

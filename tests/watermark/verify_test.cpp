@@ -188,10 +188,13 @@ TEST_F(Verify, UnreadablePayloadSlotWarns) {
   EXPECT_NE(o.find("Coeficiente de correlacao minima=0.000000 muito pequena\nCuidado: Alguns bits podem estar errados\n"),
             std::string::npos)
       << o;
+  EXPECT_EQ(o.find("Cuidado", o.find("Cuidado") + 1), std::string::npos) << o;  // once, whatever the causes
   EXPECT_EQ(got.n, 40);
   EXPECT_FALSE(got(7));
   EXPECT_EQ(sumcoef, sumcoef);  // a number
 }
+
+TEST_F(Verify, WeakestBitBelowWeakcoefWarns) { expectweakwarning(); }
 
 // The minimum bit coefficient is compared with 0.07 here (0.08 in VornBeam).
 TEST_F(Verify, HeaderCoefficientAboveTheMinimumPasses) {

@@ -20,6 +20,7 @@
 #include "watermark/profile.h"
 #include "watermark/settings.h"
 #include "watermark/sign.h"
+#include "watermark/verify.h"
 
 // The dot detector written the plain way: the whole ring counted with
 // ringcount, then the count and 3 x 3 mean tests of the linked build.
@@ -181,6 +182,33 @@ inline void slotwithcoef(IMGFLT& G, const VETOR<PONTOI2>& perm, int s, double co
     }
 }
 
+// A weakest bit below the program's weakcoef brings "Cuidado: Alguns bits
+// podem estar errados" after a read that passes every check, once and
+// without the mincorr line; one above it brings nothing. The weak bit is a
+// header slot, set to each coefficient, of a page whose count is 0.
+inline void expectweakwarning() {
+  VETOR<PONTOI2> perm;
+  IMGFLT G;
+  int semente, s;
+  quietwithisolated(0, semente, perm, G, s);
+  ASSERT_GE(s, 0);
+  const std::string fim = "  Numero de bits escondidos=0\n", aviso = "Cuidado: Alguns bits podem estar errados\n";
+  ASSERT_GT(profile.weakcoef, profile.mincorr + 0.01);
+  for (double coef : {profile.mincorr + 0.005, profile.weakcoef - 0.005, profile.weakcoef + 0.005, 0.9}) {
+    G = quietplan(0, semente, perm, s);
+    slotwithcoef(G, perm, s, coef);
+    mincoef = infinito;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(verifybits(G, semente).n, 0);
+    const std::string o = testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(mincoef, coef, 1e-5);
+    const std::string tail = coef < profile.weakcoef ? fim + aviso : fim;
+    ASSERT_GE(o.size(), tail.size()) << o;
+    EXPECT_EQ(o.substr(o.size() - tail.size()), tail) << coef << "\n" << o;
+    EXPECT_EQ(o.find("Coeficiente"), std::string::npos) << o;
+  }
+}
+
 // Runs f in a death test's child with standard output going to the file out.
 #define EXPECT_FATAL_WITH_STDOUT(f, out, msg)                        \
   EXPECT_EXIT(                                                       \
@@ -271,6 +299,25 @@ inline void expecte2e(const std::string& prog, const std::string& model, const E
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(ok) << r.out;
   EXPECT_EQ(r.out.find("Cuidado"), std::string::npos) << r.out;
+}
+
+// A scan that verify reads wrong although every check passes (exit 0, some
+// payload bit wrong, the weakest bit above mincorr): the weak-read warning
+// must come, once, right before the statistics.
+inline void expectmisreadwarns(const std::string& prog, const std::string& model, const E2ECASE& k) {
+  bool ok;
+  const RunResult r = e2erun(prog, model, k, ok);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(ok) << "this scan is now read right and shows nothing; take one that is not\n" << r.out;
+  const size_t m = r.out.find("\nMenor coef-corr=");
+  ASSERT_NE(m, std::string::npos) << r.out;
+  const double fraco = atof(r.out.c_str() + m + 17);
+  EXPECT_GE(fraco, profile.mincorr);
+  EXPECT_LT(fraco, profile.weakcoef);
+  const std::string aviso = "\nCuidado: Alguns bits podem estar errados\n";
+  EXPECT_EQ(r.out.find(aviso), m - aviso.size() + 1) << r.out;
+  EXPECT_EQ(r.out.find("Cuidado"), r.out.rfind("Cuidado")) << r.out;
+  EXPECT_EQ(r.out.find("Coeficiente"), std::string::npos) << r.out;
 }
 
 // Signs the 300-dpi sample with prog, verifies the clean marked page in debug

@@ -14,8 +14,16 @@ TEST(LaserTurns, EveryQuarterTurnOfOnePageWithTwoKeys) { expectturns("VornBeam",
 
 TEST(LaserHeader, FlippedHeaderHolesEndWithTheHeaderMessage) { expectflippedheader("VornBeam", "laser"); }
 
+// The page 2.5 % of the scan's height and width off its centre: a misread
+// that ends well.
+TEST(LaserWeakRead, OffCentreMisreadWarns) {
+  expectmisreadwarns("VornBeam", "laser", {"ShiftPlus2_5Percent", '2', {"--shift", "87", "-69"}, false});
+}
+
 const E2ECASE casos[] = {
     {"Undistorted", '2', {}, false},
+    // The page 2 % of the scan's height and width off its centre.
+    {"ShiftMinus2PercentBothWays", '2', {"--shift", "-70", "-55"}, false},
     {"Jpeg90", '2', {}, true},
     {"RotateMinus1_2", '2', {"--rotate", "-1.2"}, false},
     {"RotatePlus3", '2', {"--rotate", "3"}, false},

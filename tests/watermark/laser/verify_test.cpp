@@ -52,6 +52,8 @@ TEST_F(LaserVerify, HeaderCoefficientMinimumIs0_08) {
   EXPECT_NEAR(mincoef, 0.085, 1e-5);
 }
 
+TEST_F(LaserVerify, WeakestBitBelowWeakcoefWarns) { expectweakwarning(); }
+
 // The same debug files as VornJet; the overlay's base is the smoothed bit
 // image ("_v14.tga") rather than the registered points ("_v15.tga").
 TEST(LaserVerifyProgram, OverlayOverTheBitImage) {
