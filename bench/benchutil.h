@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-// The source tree, from this file's path.
-inline std::string fonte() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind("/bench/"));
-}
+// The source tree, as the build configured it (a compiler launcher may make
+// __FILE__ relative).
+inline std::string fonte() { return BENCH_SRC_DIR; }
 
 // The build folder, from the bench executable's path (<build>/bench/<name>).
 inline std::string build() {
