@@ -97,7 +97,8 @@ TEST(MatrizBit, CopiesAssignmentAndRedim) {
   d = a;  // same shape: words copied in place
   EXPECT_EQ(d.v, keep);
   EXPECT_EQ(bits(d), "101101");
-  a = a;
+  MATRIZBIT& self = a;  // self-assignment changes nothing
+  a = self;
   EXPECT_EQ(bits(a), "101101");
   a.redim(2, 3);
   EXPECT_EQ(bits(a), "101101");

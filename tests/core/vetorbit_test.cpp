@@ -91,7 +91,8 @@ TEST(VetorBit, ConstructorsCopiesAndRedim) {
   EXPECT_EQ(c.n, 5);
   EXPECT_EQ(c.nw, 1);
   EXPECT_EQ(c, a);
-  c = c;
+  VETORBIT& self = c;  // self-assignment changes nothing
+  c = self;
   EXPECT_EQ(c, a);
 
   VETORBIT d(10, true);

@@ -96,7 +96,8 @@ TEST(Seq, CopiesAndAssignment) {
   I3DCOR c(a);
   EXPECT_EQ(c.fd, 500);
   EXPECT_TRUE(c.frames[1].lin[0][1] == COR(0, 0, 0));
-  b = b;
+  I3DCOR& self = b;  // self-assignment changes nothing
+  b = self;
   EXPECT_EQ(b.n, 2);
 
   // copia: no size change of its own, frames may take the source's sizes.
