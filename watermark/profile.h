@@ -12,6 +12,12 @@ struct BuildProfile {
   int closing;          // side of the closing square in verify
   bool overlaybimg;     // "_v16.tga" over minmaxnorm of the bit image
   double mincorr;       // minimum accepted correlation
+  // A weakest bit (mincoef after the payload) below this brings "Cuidado:
+  // Alguns bits podem estar errados". Set from the sweep bench's calibration
+  // just above the weakest bit of every misread that the mincorr test let
+  // through, so that it does not lean on the filler check, which a payload
+  // filling the preset leaves without slots.
+  double weakcoef;
 };
 
 extern const BuildProfile profile;

@@ -184,13 +184,12 @@ VETORBIT verifybits(IMGFLT G, int semente) {
 
   res.redim(count);
   for (int j = 0; j < count; j++) res(j) = slotbit(Bimg, perm, 16 + j, linic, cinic);
-  bool avisou = false;
-  if (mincoef < profile.mincorr) {
-    printf("Coeficiente de correlacao minima=%f muito pequena\n", mincoef);
+  // Misreads reported as success come with a weak weakest bit: below
+  // weakcoef (calibrated per program on simulated scans) the bits are
+  // flagged too, as they are when filler slots disagree.
+  if (mincoef < profile.mincorr) printf("Coeficiente de correlacao minima=%f muito pequena\n", mincoef);
+  if (mincoef < profile.mincorr || mincoef < profile.weakcoef || filler.off > 0)
     printf("Cuidado: Alguns bits podem estar errados\n");
-    avisou = true;
-  }
-  if (filler.off > 0 && !avisou) printf("Cuidado: Alguns bits podem estar errados\n");
 
   if (debugmode) {
     ImpArq(H, "_v15.tga");
