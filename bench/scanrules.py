@@ -678,6 +678,19 @@ def figures(rows):
         f["xcorr-" + v] = rng([num(r["xcorrmax"]) for r in rs if num(r["xcorrmax"]) is not None], 3)
     f["p4-300"] = "; ".join("%s %s" % (prog, cell(select(rows, point="p4-300-inkjet-1", program=prog)))
                             for prog in PROGRAMS)
+    wrong = [r for r in right if r["outcome"] in ("wrong", "wrong-warn")]
+    f["wrong-total"] = "%d wrong payloads, %d of them without a warning" % (
+        len(wrong), sum(r["outcome"] == "wrong" for r in wrong))
+    off = [r for r in right if r["point"].startswith("off-")]
+    near = [r for r in off if r["point"].rsplit("-", 1)[1] in ("1", "2")]
+    for prog, short in (("VornJet", "jet"), ("VornBeam", "beam")):
+        f["off-upto2-" + short] = cell(select(near, program=prog))
+    far = [r for r in off if float(r["point"].rsplit("-", 1)[1]) >= 2.5]
+    k = lambda *os_: sum(r["outcome"] in os_ for r in far)
+    f["off-far"] = ("of %d runs at 2.5 to 4 %%, %d read, %d returned a wrong payload with \"Cuidado\", "
+                    "%d a wrong payload without a warning and %d stopped with an error") % (
+        len(far), k("read", "read-warn"), k("wrong-warn"), k("wrong"),
+        len(far) - k("read", "read-warn", "wrong", "wrong-warn"))
     s = select(rows, point=SIGN_POINT)
     f["sign-300-preset4"] = "%s %% (%d keys, %d refused)" % (
         rng([num(r["message"]) for r in s if num(r["message"]) is not None], 1), len(s),
