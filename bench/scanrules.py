@@ -33,8 +33,9 @@ run     makes the missing scans (cached under --cache, never in the tree) and
         runs the programs on them; runs already in the results file are
         skipped, so an interrupted run goes on where it stopped.
 verify  runs the programs again on every cached scan (a new build) and
-        replaces the results; a scan missing from the cache is made.
-        Interrupted, go on with "run".
+        replaces the results of the points asked for (the previous file is
+        kept in the cache as results-before-verify.tsv); a scan missing
+        from the cache is made. Interrupted, go on with "run".
 
 Options: --bin DIR, the folder of VornJet and VornBeam (default build);
 --cache DIR (default /tmp/quillmar-scanrules); --results FILE (default
@@ -436,9 +437,10 @@ def save(path, rows):
 
 def measure(args, redo):
     maker = Maker(args)
-    done = {} if redo else {r["run"]: r for r in load(args.results)}
-    if redo and os.path.exists(args.results):
-        shutil.copy(args.results, args.results + ".old")
+    # Runs of the points asked for are made again by "verify"; the others stay.
+    done = {r["run"]: r for r in load(args.results) if not (redo and re.search(args.only, r["point"]))}
+    if redo and os.path.exists(args.results):  # the previous results, kept beside the scans
+        shutil.copy(args.results, os.path.join(maker.cache, "results-before-verify.tsv"))
     pts = [p for p in points() if re.search(args.only, p.name)]
     tasks = {}  # scan id -> (run, [(point, variant, program)])
     for p in pts:
