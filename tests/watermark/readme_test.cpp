@@ -311,4 +311,56 @@ TEST(Readme, CrcRecipeBringsTheTextBackAndCatchesAMisread) {
   EXPECT_NE(readfile(dir + "/crc.err").find("CRC-16 mismatch"), std::string::npos);
 }
 
+// The README's line that compares two .vet files by their bits: the
+// recipe's layout (all bits on one line) against verify's (groups of eight)
+// is no difference; one bit turned is one, with exit status 1.
+TEST(Readme, VetCompareCountsDifferentBits) {
+  const std::vector<std::string> cmds = recipe("<!-- vet-compare:");
+  ASSERT_EQ(cmds.size(), 1u);
+  const std::string dir = scratchdir();
+  const std::string grouped = readfile(srcpath("samples/payload.vet"));
+  std::string bits;
+  for (char ch : grouped.substr(grouped.find("\n\n")))
+    if (ch == '0' || ch == '1') bits += ch;
+  ASSERT_EQ(bits.size(), 264u);
+  writefile(dir + "/payload.vet", "264\n\n" + bits + "\n");
+  writefile(dir + "/read.vet", grouped);
+  const std::string cd = "cd '" + dir + "' && ";
+  EXPECT_EQ(runshell(cd + cmds[0] + " > out.txt"), 0);
+  EXPECT_EQ(readfile(dir + "/out.txt"), "0 of 264 bits differ\n");
+  std::string turned = grouped;
+  const size_t k = turned.find_first_of("01", turned.find("\n\n") + 2) + 10;  // bit 8: past a comma and a blank
+  turned[k] = turned[k] == '0' ? '1' : '0';
+  writefile(dir + "/read.vet", turned);
+  EXPECT_EQ(runshell(cd + cmds[0] + " > out.txt"), 1);
+  EXPECT_EQ(readfile(dir + "/out.txt"), "1 of 264 bits differ\n");
+}
+
+// The scanning tables and figures of the README are made by
+// bench/scanrules.py from the results it committed (bench/scanrules.tsv);
+// its "check" exits 1 when a figure of the README differs from them.
+TEST(Readme, ScanningFiguresAreTheMeasuredOnes) {
+  const std::string script = "python3 '" + srcpath("bench/scanrules.py") + "' check ";
+  const std::string readme = readfile(srcpath("README.md"));
+  EXPECT_NE(readme.find("<!-- scanrules:resolution-600 -->"), std::string::npos);
+  EXPECT_NE(readme.find("<!-- scanrules:offcentre -->"), std::string::npos);
+  EXPECT_EQ(runshell(script + "'" + srcpath("README.md") + "'"), 0)
+      << "the README's scanning figures are not those of bench/scanrules.tsv: "
+         "python3 bench/scanrules.py readme";
+
+  // A copy with one measured figure changed, and one with a span that names
+  // no figure, are both refused.
+  const std::string dir = scratchdir();
+  const size_t at = readme.find("<!-- scanrules:");
+  ASSERT_NE(at, std::string::npos);
+  size_t d = readme.find_first_of("0123456789", readme.find("-->", at) + 3);
+  ASSERT_NE(d, std::string::npos);
+  std::string changed = readme;
+  changed[d] = changed[d] == '9' ? '8' : changed[d] + 1;
+  writefile(dir + "/changed.md", changed);
+  EXPECT_NE(runshell(script + "'" + dir + "/changed.md' 2> /dev/null"), 0);
+  writefile(dir + "/unknown.md", readme + "\n<!-- scanrules:no-such-figure -->1<!-- /scanrules -->\n");
+  EXPECT_NE(runshell(script + "'" + dir + "/unknown.md' 2> /dev/null"), 0);
+}
+
 }  // namespace
