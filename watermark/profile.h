@@ -14,9 +14,10 @@ struct BuildProfile {
   double mincorr;       // minimum accepted correlation
   // A weakest bit (mincoef after the payload) below this brings "Cuidado:
   // Alguns bits podem estar errados". Set from the sweep bench's calibration
-  // just above the weakest bit of every misread that the mincorr test let
-  // through, so that it does not lean on the filler check, which a payload
-  // filling the preset leaves without slots.
+  // and the scanning measurements (bench/scanrules.py) just above the weakest
+  // bit of every misread that the mincorr test let through, so that it does
+  // not lean on the filler check, which a payload filling the preset leaves
+  // without slots.
   double weakcoef;
 };
 
