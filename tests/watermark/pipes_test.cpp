@@ -26,13 +26,27 @@ struct Via {
 const Via vias[] = {
     {"disk", "", "", "ARQ"},
     {"pipe", "", "cat ARQ | ", "/dev/stdin"},
-    {"FIFO", "rm -f fifo; mkfifo fifo; (timeout 120 cat ARQ > fifo &)\n", "", "fifo"},
+    // The writer opens the FIFO under `timeout` too, and away from the test's
+    // output: a program that never opens its end must not leave it waiting.
+    {"FIFO", "rm -f fifo; mkfifo fifo; (timeout 120 sh -c 'exec cat ARQ > fifo' < /dev/null > /dev/null 2>&1 &)\n", "",
+     "fifo"},
     {"process substitution", "", "", "<(cat ARQ)"},
 };
 
 std::string troca(std::string s, const std::string& de, const std::string& para) {
   for (size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size())) s.replace(p, de.size(), para);
   return s;
+}
+
+// A shell line that caps the programs' address space at `kib`; nothing under
+// AddressSanitizer, whose shadow memory alone needs far more.
+std::string ulimitv(const char* kib) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)kib;
+  return "";
+#else
+  return std::string("ulimit -v ") + kib;
+#endif
 }
 
 // Runs `prog` in dir with the arguments, `$F` among them standing for the
@@ -129,7 +143,7 @@ TEST_P(Pipes, HugeHeaderEndsAsOnDisk) {
   const std::string dir = scratchdir();
   writefile(dir + "/h.pgm", "P5 46000 46000 255\n");
   for (const Via& v : vias) {
-    const RunResult r = roda(dir, GetParam(), "v4s $F out.vet", "h.pgm", v, "ulimit -v 1048576");
+    const RunResult r = roda(dir, GetParam(), "v4s $F out.vet", "h.pgm", v, ulimitv("1048576"));
     EXPECT_EQ(r.status, 1) << v.nome;
     EXPECT_EQ(r.err, "Erro lepgmb - Fim inesperado \n") << v.nome;
   }
@@ -143,7 +157,7 @@ TEST_P(Pipes, PayloadCountBeyondItsBytesEndsAsOnDisk) {
   ASSERT_EQ(runshell("zcat '" + srcpath("samples/page300.pbm.gz") + "' > '" + dir + "/page.pbm'"), 0);
   writefile(dir + "/n.vet", "2147483647\n");
   for (const Via& v : vias) {
-    const RunResult r = roda(dir, GetParam(), "s2s page.pbm $F m.pbm", "n.vet", v, "ulimit -v 262144");
+    const RunResult r = roda(dir, GetParam(), "s2s page.pbm $F m.pbm", "n.vet", v, ulimitv("262144"));
     EXPECT_EQ(r.status, 1) << v.nome;
     EXPECT_EQ(r.err, "Erro: LeBool  eof\n") << v.nome;
   }
