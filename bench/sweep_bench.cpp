@@ -525,32 +525,27 @@ int evaluate(const Opcoes& o) {
              central ? 100.0 * cwarned / central : 0.0);
     }
   }
+  // Per group, the misreads that `conta` selects and the highest figure among them.
+  auto maiores = [&](const std::function<bool(const Rec&)>& conta) {
+    for (const std::string& g : grupos) {
+      double hi = -1;
+      int n = 0;
+      for (const Rec* r : por[g])
+        if (r->misread() && conta(*r)) {
+          hi = std::max(hi, r->mincoef);
+          n++;
+        }
+      if (n) printf("  %-22s %3d misreads, highest %.6f\n", g.c_str(), n, hi);
+    }
+  };
   printf("\nthe highest figure of a misread that printed no \"Cuidado\" (a threshold must lie above it)\n");
-  for (const std::string& g : grupos) {
-    double hi = -1;
-    int n = 0;
-    for (const Rec* r : por[g])
-      if (r->misread() && !r->cuidado) {
-        hi = std::max(hi, r->mincoef);
-        n++;
-      }
-    if (n) printf("  %-22s %3d misreads, highest %.6f\n", g.c_str(), n, hi);
-  }
+  maiores([](const Rec& r) { return !r.cuidado; });
   // A payload that fills the preset leaves too few filler slots to check, so
   // the misreads that only the filler check caught would be silent then.
   printf("\nthe highest figure of any misread that printed no \"muito pequena\" line (a threshold\n");
   printf("that must not lean on the filler check lies above it)\n");
-  for (const std::string& g : grupos) {
-    double hi = -1;
-    int n = 0;
-    for (const Rec* r : por[g])
-      // mincorr of each program: the records do not keep the line itself.
-      if (r->misread() && !(r->mincoef < (r->prog == "VornBeam" ? 0.08 : 0.07))) {
-        hi = std::max(hi, r->mincoef);
-        n++;
-      }
-    if (n) printf("  %-22s %3d misreads, highest %.6f\n", g.c_str(), n, hi);
-  }
+  // mincorr of each program: the records do not keep the line itself.
+  maiores([](const Rec& r) { return !(r.mincoef < (r.prog == "VornBeam" ? 0.08 : 0.07)); });
 
   // Where the misreads and refusals happen: by scale and by the larger offset.
   const double escalas[] = {0.5, 0.7, 0.9, 1.1, 1.4, 1.7, 2.01};

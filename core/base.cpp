@@ -170,7 +170,7 @@ namespace {
 // newest last.
 std::vector<std::pair<std::string, std::string>> desvios;
 
-int64_t limiteinteira = 0;
+int64_t limiteinteira = maxinteira;
 
 bool escreve(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -198,7 +198,6 @@ Inteira::Inteira(const std::string& nome, const std::string& msgfalta) {
     close(ent);
     fatalError(msgfalta, "");
   }
-  const int64_t maximo = limiteinteira > 0 ? limiteinteira : maxinteira;
   std::vector<char> buf(tambuf);
   int64_t total = 0;
   for (;;) {
@@ -206,7 +205,7 @@ Inteira::Inteira(const std::string& nome, const std::string& msgfalta) {
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) break;  // the end; after a read error the bytes so far are the input
     total += k;
-    if (total > maximo || !escreve(mem, buf.data(), size_t(k))) {
+    if (total > limiteinteira || !escreve(mem, buf.data(), size_t(k))) {
       close(ent);
       close(mem);
       fatalError(msgfalta, "");
@@ -229,8 +228,15 @@ std::string caminho(const std::string& nome) {
   return nome;
 }
 
+FILE* abrearq(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf) {
+  Arquivo f(fopen((modo[0] == 'r' ? caminho(nome) : nome).c_str(), modo));
+  if (f == nullptr) fatalError(msgabre, nome);
+  if (setvbuf(f, nullptr, _IOFBF, tambuf) != 0) fatalError(msgbuf, "");
+  return f.solta();
+}
+
 int64_t setStreamLimit(int64_t bytes) {
-  const int64_t antes = limiteinteira > 0 ? limiteinteira : maxinteira;
-  limiteinteira = bytes;
+  const int64_t antes = limiteinteira;
+  limiteinteira = bytes > 0 ? bytes : maxinteira;
   return antes;
 }

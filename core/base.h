@@ -112,6 +112,12 @@ class Inteira {
 // for it, or the name itself.
 std::string caminho(const std::string& nome);
 
+// Opens `nome` in `modo` (through `caminho` when reading) with a tambuf
+// buffer that the C library allocates. An open failure ends with `msgabre`
+// and the name, a buffer failure with `msgbuf`. Readers hold the result in an
+// Arquivo: Arquivo f(abrearq(...)).
+FILE* abrearq(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf);
+
 // The most bytes an Inteira takes in. The largest image that the readers
 // accept has maxint32 pixels, which as a raw grey or bilevel file fits with
 // room for a header of up to tambuf bytes; an endless input (/dev/zero, yes)

@@ -7,13 +7,6 @@
 
 namespace {
 
-FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf) {
-  Arquivo f(fopen((modo[0] == 'r' ? caminho(nome) : nome).c_str(), modo));
-  if (f == nullptr) fatalError(msgabre, nome);
-  if (setvbuf(f, nullptr, _IOFBF, tambuf) != 0) fatalError(msgbuf, "");
-  return f.solta();
-}
-
 // A count that the rest of the file cannot hold ends with the message that
 // reading it would end with, before anything is allocated: `tokens` values
 // of at least one character and one separator each (`colados`: characters
@@ -36,7 +29,7 @@ const char* const bufvetor = "Erro VETOR<T>::ImpTxt - Faltou memoria setvbuf";
 }  // namespace
 
 void imp(VETORBIT v, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(VETORBIT,nome) - abertura de ",
+  FILE* f = abrearq(nome, "wt", "Erro imp(VETORBIT,nome) - abertura de ",
                  "Erro imp(VETORBIT,nome) - Faltou memoria setvbuf");
   fprintf(f, "%d\n\n", v.n);
   for (int i = 0; i < v.n; i++) {
@@ -53,7 +46,7 @@ void imp(VETORBIT v, const std::string& nome) {
 
 void le(VETORBIT& v, const std::string& nome) {
   Inteira inteira(nome, "Erro VETORBIT::aloca - Falta memoria");  // a pipe: its size known
-  Arquivo f(abre(nome, "rt", "Erro le(VETORBIT - Abertura ", "Erro le(VETORBIT - Faltou memoria setvbuf"));
+  Arquivo f(abrearq(nome, "rt", "Erro le(VETORBIT - Abertura ", "Erro le(VETORBIT - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);
   confere(f, n, true, "Erro: LeBool ", "eof");
@@ -67,14 +60,14 @@ void le(VETORBIT& v, const std::string& nome) {
 }
 
 void imp(VETOR<double> v, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(VETOR<double>,nome) - abertura de ", bufvetor);
+  FILE* f = abrearq(nome, "wt", "Erro imp(VETOR<double>,nome) - abertura de ", bufvetor);
   fprintf(f, "%d\n\n", v.n());
   for (int i = 0; i < v.n(); i++) fprintf(f, "%lg\n", v(i));
   fechaescrita(f, "Erro imp(VETOR<double>,nome) - escrita de ", nome);
 }
 
 void le(VETOR<double>& v, const std::string& nome) {
-  Arquivo f(abre(nome, "rt", "Erro le(VETOR<double> - Abertura ", "Erro le(VETOR<double> - Faltou memoria setvbuf"));
+  Arquivo f(abrearq(nome, "rt", "Erro le(VETOR<double> - Abertura ", "Erro le(VETOR<double> - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);
   confere(f, n, false, "LeNum(double)", "");
@@ -84,14 +77,14 @@ void le(VETOR<double>& v, const std::string& nome) {
 }
 
 void imp(VETOR<int> v, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(VETOR<int>,nome) - abertura de ", bufvetor);
+  FILE* f = abrearq(nome, "wt", "Erro imp(VETOR<int>,nome) - abertura de ", bufvetor);
   fprintf(f, "%d\n\n", v.n());
   for (int i = 0; i < v.n(); i++) fprintf(f, "%d\n", v(i));
   fechaescrita(f, "Erro imp(VETOR<int>,nome) - escrita de ", nome);
 }
 
 void le(VETOR<int>& v, const std::string& nome) {
-  Arquivo f(abre(nome, "rt", "Erro le(VETOR<int>,nome) - abertura de ",
+  Arquivo f(abrearq(nome, "rt", "Erro le(VETOR<int>,nome) - abertura de ",
                  "Erro le(VETOR<int>,nome) - Faltou memoria setvbuf"));
   int n;
   LeNum(f, n);
@@ -102,14 +95,14 @@ void le(VETOR<int>& v, const std::string& nome) {
 }
 
 void imp(VETOR<PONTO2> v, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(VETOR<PONTO2>,nome) - abertura de ", bufvetor);
+  FILE* f = abrearq(nome, "wt", "Erro imp(VETOR<PONTO2>,nome) - abertura de ", bufvetor);
   fprintf(f, "%d 2\n\n", v.n());
   for (int i = 0; i < v.n(); i++) fprintf(f, "%lg %lg\n", v(i).x, v(i).y);
   fechaescrita(f, "Erro imp(VETOR<PONTO2>,nome) - escrita de ", nome);
 }
 
 void le(VETOR<PONTO2>& v, const std::string& nome) {
-  Arquivo f(abre(nome, "rt", "Erro le(VETOR<PONTO2>,nome) - abertura de ",
+  Arquivo f(abrearq(nome, "rt", "Erro le(VETOR<PONTO2>,nome) - abertura de ",
                  "Erro le(VETOR<PONTO2>,nome) - Faltou memoria setvbuf"));
   int n, nc;
   LeNum(f, n);
@@ -125,14 +118,14 @@ void le(VETOR<PONTO2>& v, const std::string& nome) {
 }
 
 void imp(VETOR<PONTOI2> v, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(VETOR<PONTOI2>,nome) - abertura de ", bufvetor);
+  FILE* f = abrearq(nome, "wt", "Erro imp(VETOR<PONTOI2>,nome) - abertura de ", bufvetor);
   fprintf(f, "%d 2\n\n", v.n());
   for (int i = 0; i < v.n(); i++) fprintf(f, "%d %d\n", v(i).l, v(i).c);
   fechaescrita(f, "Erro imp(VETOR<PONTOI2>,nome) - escrita de ", nome);
 }
 
 void le(VETOR<PONTOI2>& v, const std::string& nome) {
-  Arquivo f(abre(nome, "rt", "Erro le(VETOR<PONTOI2>,nome) - abertura de ",
+  Arquivo f(abrearq(nome, "rt", "Erro le(VETOR<PONTOI2>,nome) - abertura de ",
                  "Erro le(VETOR<PONTOI2>,nome) - Faltou memoria setvbuf"));
   int n, nc;
   LeNum(f, n);
@@ -148,7 +141,7 @@ void le(VETOR<PONTOI2>& v, const std::string& nome) {
 }
 
 void imp(MATRIZ<double> m, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(MATRIZ<double> - Abertura ", "Erro imp(MATRIZ<double> - Faltou memoria setvbuf");
+  FILE* f = abrearq(nome, "wt", "Erro imp(MATRIZ<double> - Abertura ", "Erro imp(MATRIZ<double> - Faltou memoria setvbuf");
   fprintf(f, "%d %d\n", m.nl, m.nc);
   for (int l = 0; l < m.nl; l++) {
     for (int c = 0; c < m.nc; c++) fprintf(f, "%lg ", m(l, c));
@@ -158,7 +151,7 @@ void imp(MATRIZ<double> m, const std::string& nome) {
 }
 
 void le(MATRIZ<double>& m, const std::string& nome) {
-  Arquivo f(abre(nome, "rt", "Erro le(MATRIZ<double> - Abertura ", "Erro le(MATRIZ<double> - Faltou memoria setvbuf"));
+  Arquivo f(abrearq(nome, "rt", "Erro le(MATRIZ<double> - Abertura ", "Erro le(MATRIZ<double> - Faltou memoria setvbuf"));
   int nl, nc;
   LeNum(f, nl);
   LeNum(f, nc);
@@ -169,7 +162,7 @@ void le(MATRIZ<double>& m, const std::string& nome) {
 }
 
 void imp(MATRIZ<int> m, const std::string& nome) {
-  FILE* f = abre(nome, "wt", "Erro imp(MATRIZ<int>,nome) - abertura de ",
+  FILE* f = abrearq(nome, "wt", "Erro imp(MATRIZ<int>,nome) - abertura de ",
                  "Erro MATRIZ<T>::ImpTxt - Faltou memoria setvbuf");
   fprintf(f, "%d %d\n\n", m.nl, m.nc);
   for (int l = 0; l < m.nl; l++) {
@@ -180,7 +173,7 @@ void imp(MATRIZ<int> m, const std::string& nome) {
 }
 
 void le(MATRIZ<int>& m, const std::string& nome) {
-  Arquivo f(abre(nome, "rt", "Erro le(MATRIZ<int>,nome) - abertura de ",
+  Arquivo f(abrearq(nome, "rt", "Erro le(MATRIZ<int>,nome) - abertura de ",
                  "Erro le(MATRIZ<int>,nome) - Faltou memoria setvbuf"));
   int nl, nc;
   LeNum(f, nl);

@@ -29,6 +29,13 @@ struct PERIODO {
 };
 struct SEMPERIODO {};
 
+// The allocation failure message of a sequence or volume class D (it
+// provides `nome`).
+template <class D>
+std::string faltamemoria() {
+  return std::string("Erro ") + D::nome + "::aloca - Falta memoria";
+}
+
 // Body of the five sequence classes. F is the frame class, D the sequence
 // class itself (it provides `nome`, its class name), X holds fd or nothing.
 template <class F, class D, class X = SEMPERIODO>
@@ -57,7 +64,7 @@ class SEQT : public X {
     try {
       frames = new F[size_t(n_)];
     } catch (const std::bad_alloc&) {
-      fatalError(std::string("Erro ") + D::nome + "::aloca - Falta memoria", "");
+      fatalError(faltamemoria<D>(), "");
     }
     // The frames' pixels lie in one block: one large allocation, which the
     // kernel backs with huge pages and faults in at once, instead of n.
@@ -196,7 +203,7 @@ class VOLT {
     try {
       vols = new S[size_t(n4_)];
     } catch (const std::bad_alloc&) {
-      fatalError(std::string("Erro ") + D::nome + "::aloca - Falta memoria", "");
+      fatalError(faltamemoria<D>(), "");
     }
     for (int j = 0; j < n4_; j++) vols[j].redim(n3_, nl_, nc_);
   }

@@ -9,10 +9,11 @@
 
 namespace arq {
 
-// Opens `nome` in `modo` with a tambuf buffer that the C library allocates.
-// An open failure ends with `msgabre` and the name, a buffer failure with
-// `msgbuf`. Readers hold the result in an Arquivo: Arquivo f(arq::abre(...)).
-FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf);
+// The library's buffered open (core/base.h), for the image readers and
+// writers: Arquivo f(arq::abre(...)).
+inline FILE* abre(const std::string& nome, const char* modo, const char* msgabre, const char* msgbuf) {
+  return abrearq(nome, modo, msgabre, msgbuf);
+}
 
 // Bytes left behind the current position of a regular file; -1 when the
 // stream is not a regular file (a pipe or a device), whose size is unknown.

@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "core/base.h"
-#include "image/formats/arqutil.h"
 #include "image/formats/formats.h"
 
 namespace {
@@ -53,7 +52,7 @@ void learq(K& img, const std::string& nome, const Leitura<K> (&tab)[M], int cod)
 // of a frame sequence, made from its name.
 template <class K, class = void>
 struct Falta {
-  static std::string msg() { return std::string("Erro ") + K::nome + "::aloca - Falta memoria"; }
+  static std::string msg() { return faltamemoria<K>(); }
 };
 template <class K>
 struct Falta<K, std::void_t<decltype(K::msgaloca)>> {

@@ -187,41 +187,33 @@ bool comodisco(const std::string& dir, const std::string& arquivo, const char* n
 TEST(StreamInput, EveryFormatThroughAPipeAndAFifoReadsAsOnDisk) {
   const std::string d = pasta();
   std::vector<std::string> arquivos;
-  auto poe = [&](const std::string& n) { arquivos.push_back(d + "/" + n); };
-  ImpArq(cinza(300, 410), d + "/g.pgm");  // raw PGM, mapped from disk by readmapped
-  poe("g.pgm");
-  ImpArq(cinza(9, 7, 3), d + "/t.pgm1");  // plain PGM, under t.pgm
-  poe("t.pgm");
-  ImpArq(cor(130, 170), d + "/c.ppm");
-  poe("c.ppm");
-  ImpArq(bin(40, 37), d + "/b.pbm");
-  poe("b.pbm");
-  ImpArq(bin(5, 11), d + "/p.pbm1");
-  poe("p.pbm");
-  ImpArq(cinza(200, 250), d + "/j.jpg");
-  poe("j.jpg");
-  ImpArq(cinza(12, 9), d + "/g.tga");
-  poe("g.tga");
-  ImpArq(bin(33, 70), d + "/b.bmp");
-  poe("b.bmp");
-  ImpArq(cinza(4, 6), d + "/m.txt");  // found by a second, text open of the detection
-  poe("m.txt");
-  ImpArq(IMGFLT(IMGGRY(cinza(6, 5))), d + "/f.img");
-  poe("f.img");
+  // Writes img under the name `escrito` (its extension chooses the format)
+  // and reads it back as `lido`, by default the same name.
+  auto poe = [&](const auto& img, const std::string& escrito, std::string lido = "") {
+    ImpArq(img, d + "/" + escrito);
+    arquivos.push_back(d + "/" + (lido.empty() ? escrito : lido));
+  };
+  poe(cinza(300, 410), "g.pgm");  // raw PGM, mapped from disk by readmapped
+  poe(cinza(9, 7, 3), "t.pgm1", "t.pgm");  // plain PGM
+  poe(cor(130, 170), "c.ppm");
+  poe(bin(40, 37), "b.pbm");
+  poe(bin(5, 11), "p.pbm1", "p.pbm");
+  poe(cinza(200, 250), "j.jpg");
+  poe(cinza(12, 9), "g.tga");
+  poe(bin(33, 70), "b.bmp");
+  poe(cinza(4, 6), "m.txt");  // found by a second, text open of the detection
+  poe(IMGFLT(IMGGRY(cinza(6, 5))), "f.img");
   I3DCOR sc(3, 30, 41);
   for (int i = 0; i < 3; i++) sc.frames[i] = cor(30, 41, i);
-  ImpArq(sc, d + "/c.avi");
-  poe("c.avi");
+  poe(sc, "c.avi");
   I3DGRY sg(2, 50, 70);
   for (int i = 0; i < 2; i++) sg.frames[i] = cinza(50, 70, i);
-  ImpArq(sg, d + "/g.avi");
-  poe("g.avi");
+  poe(sg, "g.avi");
   I3DFLT sf(2, 20, 30);
   for (int i = 0; i < 2; i++) sf.frames[i] = IMGFLT(IMGGRY(cinza(20, 30, i)));
-  ImpArq(sf, d + "/s.img");
-  poe("s.img");
+  poe(sf, "s.img");
   writefile(d + "/nada.png", "\x89PNG\r\n\x1a\n");
-  poe("nada.png");
+  arquivos.push_back(d + "/nada.png");
 
   for (const std::string& a : arquivos)
     for (const auto& l : leitores)
