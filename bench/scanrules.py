@@ -286,16 +286,9 @@ class Maker:
         return self._once(path, lambda tmp: self._sim(marked, r, tmp))
 
     def _sim(self, marked, r, tmp):
-        import math
-        h, w = pbm_size(marked)
-        sc, a = r["scale"], math.radians(r["rotate"])
-        c, s = abs(math.cos(a)), abs(math.sin(a))
-        margin = int(round(0.03 * max(h, w) * sc))  # the simulator's default
-        hs = math.ceil(sc * (w * s + h * c) - 1e-9) + 2 * margin
-        ws = math.ceil(sc * (w * c + h * s) - 1e-9) + 2 * margin
-        cmd = [SYS_PY, PRINTSCAN, marked, tmp, "--model", r["source"], "--scale", fmt(sc),
+        cmd = [SYS_PY, PRINTSCAN, marked, tmp, "--model", r["source"], "--scale", fmt(r["scale"]),
                "--rotate", fmt(r["rotate"]), "--quarter", str(r["quarter"]), "--seed", str(r["seed"]),
-               "--shift", "%.2f" % (r["offh"] / 100.0 * hs), "%.2f" % (r["offw"] / 100.0 * ws)]
+               "--offset", fmt(r["offh"]), fmt(r["offw"])]
         subprocess.run(cmd, check=True, capture_output=True)
 
     def _im(self, marked, r, tmp):
@@ -308,13 +301,6 @@ class Maker:
         if r["quarter"]:
             cmd += ["-rotate", str(90 * r["quarter"])]
         subprocess.run(cmd + ["pgm:" + tmp], check=True, capture_output=True, env=env)
-
-
-def pbm_size(path):
-    with open(path, "rb") as f:
-        head = f.read(64)
-    w, h = re.match(rb"P[14]\s+(?:#[^\n]*\n\s*)*(\d+)\s+(\d+)", head).groups()
-    return int(h), int(w)
 
 
 def mirrored(src, dst, axis):

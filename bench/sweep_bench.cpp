@@ -164,8 +164,7 @@ struct Tally {
 
 std::mutex trava;
 std::map<std::string, Tally> tallies;  // "preset program"
-std::map<std::string, std::pair<int, int>> pagesize;  // page file -> rows, columns
-FILE* registo = nullptr;                              // --records
+FILE* registo = nullptr;  // --records
 
 // The signed page and the payload file of a calibration scan, without extension.
 std::string calibbase(const Opcoes& o, const Job& j) {
@@ -173,17 +172,12 @@ std::string calibbase(const Opcoes& o, const Job& j) {
          (j.full ? "-full" : "");
 }
 
-// The simulator flags of a calibration scan. The offsets are taken as shares
-// of the sheet the simulator makes (the turned, scaled page plus its margin).
-std::string simflags(const Job& j, const std::string& page) {
-  const double h = pagesize.at(page).first, w = pagesize.at(page).second;
-  const double a = j.rotate * M_PI / 180, c = std::fabs(std::cos(a)), n = std::fabs(std::sin(a));
-  const double margin = std::nearbyint(0.03 * std::max(h, w) * j.scale);
-  const double ws = std::ceil(j.scale * (w * c + h * n) - 1e-9) + 2 * margin;
-  const double hs = std::ceil(j.scale * (w * n + h * c) - 1e-9) + 2 * margin;
+// The simulator flags of a calibration scan; the offsets are shares of the
+// sheet the simulator makes.
+std::string simflags(const Job& j) {
   char b[256];
-  snprintf(b, sizeof b, "--scale %.4f --rotate %.3f --noise %.2f --shift %.1f %.1f --seed %d", j.scale, j.rotate,
-           j.noise, j.dy / 100 * hs, j.dx / 100 * ws, j.key % 1000);
+  snprintf(b, sizeof b, "--scale %.4f --rotate %.3f --noise %.2f --offset %.2f %.2f --seed %d", j.scale, j.rotate,
+           j.noise, j.dy, j.dx, j.key % 1000);
   return b;
 }
 
@@ -196,7 +190,7 @@ std::string makescan(const Opcoes& o, const Job& j, const std::string& page) {
   if (j.calib) {
     base = calibbase(o, j);
     if (j.full) payload = base + ".vet";
-    sim = simflags(j, page);
+    sim = simflags(j);
     cond = "-" + std::to_string(std::hash<std::string>()(sim) % 1000000007u);
   }
   const std::string marked = base + ".pbm", scan = base + "-" + j.model + cond + ".pgm";
@@ -648,12 +642,6 @@ int main(int argc, char** argv) {
       j.rotate = ruidoso ? entre(-1.5, 1.5) : entre(-0.5, 0.5);
       jobs.push_back(j);
     }
-    for (const auto& kv : o.pages)
-      for (const std::string& f : kv.second) {
-        IMGBIN b;
-        LeArq(b, f);
-        pagesize[f] = {b.nl, b.nc};
-      }
     // The payloads that fill the preset: random bits from the key.
     for (const Job& j : jobs) {
       if (!j.full) continue;

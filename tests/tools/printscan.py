@@ -240,7 +240,8 @@ def scan_page(printed, p, rng):
         raise InputError("the sheet is empty (margin too small)")
     # Page centre and its place on the sheet (pixel centres at integers).
     cy, cx = (h - 1) / 2.0, (w - 1) / 2.0
-    oy, ox = (hs - 1) / 2.0 + p.shift[0], (ws - 1) / 2.0 + p.shift[1]
+    oy = (hs - 1) / 2.0 + p.shift[0] + p.offset[0] / 100.0 * hs
+    ox = (ws - 1) / 2.0 + p.shift[1] + p.offset[1] / 100.0 * ws
     # Sheet -> page: x = cx + c*u - s*v, y = cy + s*u + c*v with
     # u = (X - ox)/sc, v = (Y - oy)/sc. Positive angles turn the page
     # counter-clockwise as seen on the sheet.
@@ -328,6 +329,10 @@ def parse_args(argv):
     ap.add_argument("--shift", type=float, nargs=2, default=[0.0, 0.0],
                     metavar=("DY", "DX"),
                     help="shift of the page on the sheet, scan pixels")
+    ap.add_argument("--offset", type=float, nargs=2, default=[0.0, 0.0],
+                    metavar=("PY", "PX"),
+                    help="further shift of the page on the sheet, in %% of "
+                         "the sheet's height and width")
     ap.add_argument("--margin", type=int,
                     help="paper around the placed page, scan pixels "
                          "(default 3%% of the longer scaled side)")
@@ -343,8 +348,8 @@ def parse_args(argv):
     for key in finite:
         if not math.isfinite(getattr(p, key)):
             ap.error("--%s must be a finite number" % key.replace("_", "-"))
-    if not all(math.isfinite(x) for x in p.shift):
-        ap.error("--shift must be finite numbers")
+    if not all(math.isfinite(x) for x in p.shift + p.offset):
+        ap.error("--shift and --offset must be finite numbers")
     if p.ink_sigma < 0 or p.scan_sigma < 0 or p.noise < 0 or p.specks < 0:
         ap.error("sigmas, noise and specks must not be negative")
     if not 0 <= p.ink_threshold < 1:
